@@ -1,0 +1,84 @@
+#pragma once
+
+#include "capacitor.h"
+#include "checked.h"
+
+namespace pik {
+
+// Series R-L-C discharge from the charged bank with zero initial current:
+// L i'' + Rt i' + i/C = 0, i(0) = 0, L i'(0) = UC, Rt = R + RiC.
+// The regime is chosen by comparing Rt with Rcrit = 2 sqrt(L/C); next to Rcrit
+// the comparison and the discriminant under the root can disagree by a rounding
+// step, so the computed discriminant has the last word: where it is not
+// positive the critically damped formula i = (UC/L) t e^(-Rt t/(2L)) runs.
+template <class Real>
+class CapacitorCurrent {
+public:
+    explicit CapacitorCurrent(const TPulseParams& p) {
+        const Real L = p.L, C = p.C, UC = p.UC;
+        const Real Rt = Real(p.R) + Real(p.RiC);
+        const Real Rcrit = sqrt(L / C) * Real(2);
+        if (Rt > Rcrit) {
+            Real d = (Rt * Rt) / ((L * Real(4)) * L) - Real(1) / (L * C);
+            if (d > Real(0)) {
+                set_overdamped(Rt, L, UC, d);
+                return;
+            }
+        } else if (Rt < Rcrit) {
+            Real d = Real(1) / (L * C) - (Rt * Rt) / ((L * Real(4)) * L);
+            if (d > Real(0)) {
+                set_oscillatory(Rt, L, C, UC, d);
+                return;
+            }
+        }
+        set_critical(Rt, L, UC);
+    }
+
+    DischargeRegime regime() const { return regime_; }
+
+    Real operator()(Real t) const {
+        switch (regime_) {
+            case DischargeRegime::Overdamped:
+                return (exp(p1_ * t) - exp(p2_ * t)) * k_;
+            case DischargeRegime::CriticallyDamped:
+                return exp(p1_ * t) * (k_ * t);
+            case DischargeRegime::Oscillatory:
+                break;
+        }
+        Real phase = omegaD_ * t + phi_;
+        return (k_ * exp((-alpha_) * t)) * (omegaD_ * cos(phase) - alpha_ * sin(phase));
+    }
+
+private:
+    // i = (e^(p1 t) - e^(p2 t)) UC / ((p1 - p2) L), p1,2 = -Rt/(2L) +- beta.
+    void set_overdamped(Real Rt, Real L, Real UC, Real d) {
+        regime_ = DischargeRegime::Overdamped;
+        Real beta = sqrt(d);
+        p1_ = beta - Rt / (L * Real(2));
+        p2_ = (-Rt) / (L * Real(2)) - beta;
+        k_ = UC / ((p1_ - p2_) * L);
+    }
+
+    // i = (UC/L) t e^(m t), m = -Rt/(2L); p1_ holds m.
+    void set_critical(Real Rt, Real L, Real UC) {
+        regime_ = DischargeRegime::CriticallyDamped;
+        p1_ = (-Rt) / (L * Real(2));
+        k_ = UC / L;
+    }
+
+    // i = K e^(-alpha t) (wd cos(wd t + phi) - alpha sin(wd t + phi)),
+    // phi = arctan(wd/alpha), K = -C UC / sin(phi); k_ holds K.
+    void set_oscillatory(Real Rt, Real L, Real C, Real UC, Real d) {
+        regime_ = DischargeRegime::Oscillatory;
+        alpha_ = Rt / (L * Real(2));
+        omegaD_ = sqrt(d);
+        phi_ = atan2(omegaD_ / alpha_, Real(1));
+        k_ = -((C * UC) / sin(phi_));
+    }
+
+    DischargeRegime regime_ = DischargeRegime::CriticallyDamped;
+    Real p1_ = 0, p2_ = 0, k_ = 0;
+    Real alpha_ = 0, omegaD_ = 0, phi_ = 0;
+};
+
+}  // namespace pik

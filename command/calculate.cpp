@@ -1,0 +1,83 @@
+#include "calculate.h"
+
+#include "calc/capacitor.h"
+#include "calc/mains.h"
+#include "messages.h"
+#include "number_text.h"
+
+namespace pik {
+
+namespace {
+
+// The capacitance box is in microfarads.
+constexpr long double kFaradsPerMicrofarad = 0.000001L;
+
+// Accepted bank capacitance, farads: a tenth of a microfarad below 100 uF
+// and one microfarad above 1000 uF still pass.
+constexpr long double kMinCapacitance = 9.99e-5L;
+constexpr long double kMaxCapacitance = 0.001001L;
+
+constexpr long double kMaxMainsVoltage = 220.0L;
+constexpr long double kMaxBankVoltage = 300.0L;
+constexpr long double kSqrt2 = 1.41421356237309504880168872420969808L;
+
+// The message of the first range check that fails, in the order the user is
+// told about them, or nullptr when all pass. Both sources' values are checked
+// whichever is selected.
+const char* first_failed_check(const TPulseParams& p) {
+    if (!(p.R > 0)) return messages::kResistance;
+    if (!(p.L > 0)) return messages::kInductance;
+    if (!(p.Ed > 0)) return messages::kMainsVoltage;
+    if (!(p.Ri > 0)) return messages::kMainsResistance;
+    if (!(p.TImp == 10.0L || p.TImp == 30.0L)) return messages::kPulseDuration;
+    if (!(p.C > 0)) return messages::kCapacitance;
+    if (!(p.UC > 0)) return messages::kBankVoltage;
+    if (!(p.RiC > 0)) return messages::kBankResistance;
+    if (!(p.Ed <= kMaxMainsVoltage)) return messages::kMainsVoltageLimit;
+    if (!(p.C >= kMinCapacitance && p.C <= kMaxCapacitance)) return messages::kCapacitanceRange;
+    if (!(p.UC <= kMaxBankVoltage)) return messages::kBankVoltageLimit;
+    return nullptr;
+}
+
+OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view separator) {
+    return {write_number(peak.I0, separator), write_number(peak.Tmax * 1000.0L, separator), status};
+}
+
+}  // namespace
+
+InputTexts initial_texts() { return {"0.1", "0.001", "220", "0.25", "10", "1000", "300", "0.15"}; }
+
+CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags flags,
+                          std::string_view separator) {
+    // Each field takes its new value as soon as its text is read; a text that
+    // is not a number stops here with the fields after it untouched.
+    TPulseParams& p = state.params;
+    p.R = read_number(in.R, separator);
+    p.L = read_number(in.L, separator);
+    p.Ed = read_number(in.Ed, separator);
+    p.Ri = read_number(in.Ri, separator);
+    p.TImp = read_number(in.TImp, separator);
+    p.C = read_number(in.C, separator) * kFaradsPerMicrofarad;
+    p.UC = read_number(in.UC, separator);
+    p.RiC = read_number(in.RiC, separator);
+
+    if (const char* message = first_failed_check(p))
+        return {Outcome::CheckFailed, {"", "", message}};
+
+    p.Um = kSqrt2 * p.Ed;
+
+    CalculateResult result{Outcome::NoSource, {}};
+    if (flags.mainsEnabled) {
+        FindPeakGI(p, state.peak);
+        result = {Outcome::Calculated, peak_texts(state.peak, messages::kReady, separator)};
+    }
+    if (flags.capacitorEnabled) {
+        DischargeRegime regime = FindPeakE(p, state.peak);
+        const char* status =
+            is_aperiodic(regime) ? messages::kReadyAperiodic : messages::kReadyOscillatory;
+        result = {Outcome::Calculated, peak_texts(state.peak, status, separator)};
+    }
+    return result;
+}
+
+}  // namespace pik

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/pulse.h"
+
+namespace pik {
+
+// The texts of the eight input boxes, in UTF-8.
+struct InputTexts {
+    std::string R, L, Ed, Ri, TImp, C, UC, RiC;
+};
+
+// The boxes' texts when the program starts; also the defaults of pik-calc.
+InputTexts initial_texts();
+
+// Which source's boxes are enabled: eEd for the mains, eUC for the capacitor.
+struct SourceFlags {
+    bool mainsEnabled = true;
+    bool capacitorEnabled = false;
+};
+
+enum class Outcome {
+    Calculated,   // texts hold the peak current, its time in ms and the status
+    CheckFailed,  // a value is out of range: Ready holds why, I0 and Tmax are empty
+    NoSource,     // neither source enabled: no box is to change
+};
+
+struct OutputTexts {
+    std::string I0, Tmax, Ready;
+};
+
+struct CalculateResult {
+    Outcome outcome;
+    OutputTexts texts;
+};
+
+// The Calculate command: converts the texts into state.params, checks them,
+// runs the selected source's peak search into state.peak and returns the texts
+// of eI0, eTmax and eReady. `separator` is the decimal separator, one UTF-8
+// character. Throws ConversionError for a text that is not a number and
+// FloatingPointError for an arithmetic fault; then no box is to change.
+CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags flags,
+                          std::string_view separator);
+
+}  // namespace pik

@@ -1,0 +1,205 @@
+#include "number_text.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "subnormal.h"
+
+namespace pik {
+
+namespace {
+
+// Messages are cut after this many characters, as the platform's message
+// formatting did; the error box's full stop comes after the cut.
+constexpr std::size_t kMessageCharacters = 1023;
+
+// The exponent's digits are taken while the exponent read so far is below
+// this, so up to 4999 is read whole and a larger one leaves a digit over.
+constexpr int kExponentDigitsWhileBelow = 500;
+
+// Significant digits of the largest finite extended number (about 1.19e4932).
+constexpr std::int64_t kMaxIntegerDigits = 4933;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Cuts UTF-8 text after `count` characters; continuation bytes never start one.
+std::string cut_characters(std::string text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == count) {
+            text.resize(i);
+            break;
+        }
+    }
+    return text;
+}
+
+std::string conversion_message(std::string_view trimmed_text) {
+    std::string message = "'";
+    message += trimmed_text;
+    message += "' is not a valid floating point value";
+    return cut_characters(std::move(message), kMessageCharacters);
+}
+
+// A number as written: its significant digits taken as one whole number,
+// times ten to the power `power`.
+struct DecimalText {
+    bool negative = false;
+    std::string digits;  // no leading or trailing zeros; empty for zero
+    std::int64_t power = 0;
+    std::int64_t trailing_zeros = 0;  // of the mantissa, which digits * 10^trailing_zeros is
+};
+
+// Parses the grammar; returns false for a text that is not a number.
+bool parse(std::string_view t, std::string_view separator, DecimalText& out) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) out.negative = t[i++] == '-';
+
+    std::string mantissa;
+    std::size_t start = i;
+    while (i < t.size() && is_digit(t[i])) ++i;
+    mantissa.append(t.substr(start, i - start));
+    bool has_separator = false;
+    std::int64_t fraction_digits = 0;
+    if (!separator.empty() && t.substr(i).starts_with(separator)) {
+        has_separator = true;
+        i += separator.size();
+        start = i;
+        while (i < t.size() && is_digit(t[i])) ++i;
+        fraction_digits = static_cast<std::int64_t>(i - start);
+        mantissa.append(t.substr(start, i - start));
+    }
+    if (mantissa.empty() && !has_separator) return false;
+
+    std::int64_t exponent = 0;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        bool exponent_negative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponent_negative = t[i++] == '-';
+        while (i < t.size() && is_digit(t[i]) && exponent < kExponentDigitsWhileBelow)
+            exponent = exponent * 10 + (t[i++] - '0');
+        if (exponent_negative) exponent = -exponent;
+    }
+    if (i != t.size()) return false;
+
+    std::size_t first = mantissa.find_first_not_of('0');
+    if (first == std::string::npos) return true;  // zero
+    std::size_t last = mantissa.find_last_not_of('0');
+    out.digits = mantissa.substr(first, last - first + 1);
+    out.trailing_zeros = static_cast<std::int64_t>(mantissa.size() - 1 - last);
+    out.power = exponent - fraction_digits + out.trailing_zeros;
+    return true;
+}
+
+// std::from_chars on "digits e power", which it reads correctly rounded.
+// Returns false when the value lies outside the normal extended range.
+bool convert_normal(const DecimalText& d, long double& value) {
+    std::string text = d.digits;
+    text += 'e';
+    text += std::to_string(d.power);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Whether the mantissa's digits, as one whole number, exceed the extended range.
+bool integer_exceeds_range(const DecimalText& d) {
+    const std::int64_t count = static_cast<std::int64_t>(d.digits.size()) + d.trailing_zeros;
+    if (count < kMaxIntegerDigits) return false;
+    if (count > kMaxIntegerDigits) return true;
+    std::string whole = d.digits;
+    whole.append(static_cast<std::size_t>(d.trailing_zeros), '0');
+    long double value;
+    return std::from_chars(whole.data(), whole.data() + whole.size(), value).ec != std::errc();
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view trimmed_text)
+    : std::runtime_error(conversion_message(trimmed_text)) {}
+
+std::string_view trim_blanks(std::string_view text) {
+    auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+long double read_number(std::string_view text, std::string_view separator) {
+    const std::string_view trimmed = trim_blanks(text);
+    DecimalText d;
+    if (!parse(trimmed, separator, d)) throw ConversionError(trimmed);
+    if (d.digits.empty()) return d.negative ? -0.0L : 0.0L;
+    if (integer_exceeds_range(d)) throw ConversionError(trimmed);
+
+    long double value;
+    if (!convert_normal(d, value)) {
+        // Out of range: past the largest number it is no number; below the
+        // smallest normal one it is a subnormal or zero, rounded exactly.
+        const std::int64_t decimal_exponent = static_cast<std::int64_t>(d.digits.size()) + d.power;
+        if (decimal_exponent > 0) throw ConversionError(trimmed);
+        value = subnormal_from_decimal(d.digits, d.power);
+    }
+    return d.negative ? -value : value;
+}
+
+std::string write_number(long double value, std::string_view separator) {
+    long double magnitude = std::fabs(value);
+    if (!(magnitude >= LDBL_MIN)) return "0";
+
+    // Round to 18 significant digits first: d.ddddddddddddddddde[+-]x.
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    (void)ec;  // 64 bytes always hold 18 digits and a 4-digit exponent
+    std::string_view sci(buf, static_cast<std::size_t>(end - buf));
+    std::size_t e_pos = sci.find('e');
+    int exponent = 0;
+    std::from_chars(sci.data() + e_pos + (sci[e_pos + 1] == '+' ? 2 : 1), end, exponent);
+    int x = exponent + 1;  // digits before the decimal point
+
+    // Then cut to 4, rounding half up on the fifth digit.
+    std::string digits{sci[0], sci[2], sci[3], sci[4]};
+    if (sci[5] >= '5') {
+        int i = 3;
+        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits = "1";
+            ++x;
+        }
+    }
+    digits.erase(digits.find_last_not_of('0') + 1);
+
+    std::string out = value < 0 ? "-" : "";
+    if (x >= -3 && x <= 4) {
+        if (x > 0) {
+            std::string integer = digits.substr(0, std::min<std::size_t>(x, digits.size()));
+            integer.resize(static_cast<std::size_t>(x), '0');
+            out += integer;
+            if (digits.size() > static_cast<std::size_t>(x)) {
+                out += separator;
+                out += digits.substr(static_cast<std::size_t>(x));
+            }
+        } else {
+            out += '0';
+            out += separator;
+            out.append(static_cast<std::size_t>(-x), '0');
+            out += digits;
+        }
+    } else {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += separator;
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(x - 1);
+    }
+    return out;
+}
+
+}  // namespace pik

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pik {
+
+// A text that is not a number. what() is the message the user sees, without
+// the full stop the error box adds.
+class ConversionError : public std::runtime_error {
+public:
+    explicit ConversionError(std::string_view trimmed_text);
+};
+
+// Removes leading and trailing bytes with codes up to 32 (space and controls).
+std::string_view trim_blanks(std::string_view text);
+
+// Reads a decimal number: optional sign, digits with an optional decimal
+// separator, optional exponent (E or e, optional sign, digits). `separator` is
+// one character in UTF-8. The text is trimmed first; throws ConversionError
+// when it is not a number or its value lies beyond the extended range. A value
+// too small for the range reads as a subnormal number or zero.
+long double read_number(std::string_view text, std::string_view separator);
+
+// Writes a finite value with 4 significant digits: fixed notation for decimal
+// exponents -3..4, else d.dddEx; trailing zeros dropped, halves away from zero.
+std::string write_number(long double value, std::string_view separator);
+
+}  // namespace pik
