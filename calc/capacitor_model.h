@@ -13,7 +13,7 @@ namespace pik {
 // positive the critically damped formula i = (UC/L) t e^(-Rt t/(2L)) runs.
 template <class Real>
 class CapacitorCurrent {
-public:
+  public:
     explicit CapacitorCurrent(const TPulseParams& p) {
         const Real L = p.L, C = p.C, UC = p.UC;
         const Real Rt = Real(p.R) + Real(p.RiC);
@@ -49,7 +49,7 @@ public:
         return (k_ * exp((-alpha_) * t)) * (omegaD_ * cos(phase) - alpha_ * sin(phase));
     }
 
-private:
+  private:
     // i = (e^(p1 t) - e^(p2 t)) UC / ((p1 - p2) L), p1,2 = -Rt/(2L) +- beta.
     void set_overdamped(Real Rt, Real L, Real UC, Real d) {
         regime_ = DischargeRegime::Overdamped;

@@ -17,11 +17,11 @@ namespace pik {
 enum class FloatingPointFault { Overflow, DivisionByZero, InvalidOperation };
 
 class FloatingPointError : public std::runtime_error {
-public:
+  public:
     explicit FloatingPointError(FloatingPointFault fault);
     FloatingPointFault fault() const noexcept { return fault_; }
 
-private:
+  private:
     FloatingPointFault fault_;
 };
 
@@ -63,7 +63,7 @@ inline void check() {
 // The models are templates over their number type, so the same formulas run
 // unchecked on plain long double and checked on Checked.
 class Checked {
-public:
+  public:
     Checked() = default;
     Checked(long double v) : v_(v) {}  // NOLINT: implicit, like a literal
     long double value() const { return v_; }
@@ -80,10 +80,10 @@ public:
         return apply([&] { return in(a) + in(b); });
     }
     friend Checked operator-(Checked a, Checked b) {
-        return apply([&] { return in(a) - in(b); });
+        return apply([&] { return in(a)-in(b); });
     }
     friend Checked operator*(Checked a, Checked b) {
-        return apply([&] { return in(a) * in(b); });
+        return apply([&] { return in(a)*in(b); });
     }
     friend Checked operator/(Checked a, Checked b) {
         return apply([&] { return in(a) / in(b); });
@@ -96,15 +96,23 @@ public:
     friend bool operator>=(Checked a, Checked b) { return a.v_ >= b.v_; }
     friend bool operator==(Checked a, Checked b) { return a.v_ == b.v_; }
 
-    friend Checked sin(Checked a) { return apply([&] { return sinl(in(a)); }); }
-    friend Checked cos(Checked a) { return apply([&] { return cosl(in(a)); }); }
-    friend Checked exp(Checked a) { return apply([&] { return expl(in(a)); }); }
-    friend Checked sqrt(Checked a) { return apply([&] { return sqrtl(in(a)); }); }
+    friend Checked sin(Checked a) {
+        return apply([&] { return sinl(in(a)); });
+    }
+    friend Checked cos(Checked a) {
+        return apply([&] { return cosl(in(a)); });
+    }
+    friend Checked exp(Checked a) {
+        return apply([&] { return expl(in(a)); });
+    }
+    friend Checked sqrt(Checked a) {
+        return apply([&] { return sqrtl(in(a)); });
+    }
     friend Checked atan2(Checked y, Checked x) {
         return apply([&] { return atan2l(in(y), in(x)); });
     }
 
-private:
+  private:
     static long double in(Checked a) {
         long double v = a.v_;
         fp::pin(v);

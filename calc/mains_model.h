@@ -16,7 +16,7 @@ namespace pik {
 // with L/Rs while the new driven response F(t - T2) adds to it.
 template <class Real>
 class MainsCurrent {
-public:
+  public:
     static constexpr long double kOmega = 314.15926L;  // rad/s, as the instrument defines it
     static constexpr long double kT1 = 0.01L;          // end of the first half-cycle, s
     static constexpr long double kT2 = 0.02L;          // end of the second, s
@@ -37,7 +37,7 @@ public:
         return decayed(at_T3(), Real(kT3), t);
     }
 
-private:
+  private:
     static Real omega() { return Real(kOmega); }
 
     // F(s), s counted from the start of a driven half-cycle.

@@ -152,7 +152,8 @@ std::string write_number(long double value, std::string_view separator) {
 
     // Round to 18 significant digits first: d.ddddddddddddddddde[+-]x.
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 17);
     (void)ec;  // 64 bytes always hold 18 digits and a 4-digit exponent
     std::string_view sci(buf, static_cast<std::size_t>(end - buf));
     std::size_t e_pos = sci.find('e');

@@ -9,7 +9,7 @@ namespace pik {
 // A text that is not a number. what() is the message the user sees, without
 // the full stop the error box adds.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     explicit ConversionError(std::string_view trimmed_text);
 };
 

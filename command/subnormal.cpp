@@ -21,7 +21,7 @@ constexpr std::int64_t kZeroBelowExponent = -4951;
 
 // Unsigned integer of any size, 32-bit limbs, least significant first.
 class BigInt {
-public:
+  public:
     explicit BigInt(std::uint64_t v = 0) {
         while (v) {
             limbs_.push_back(static_cast<std::uint32_t>(v));
@@ -106,7 +106,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void trim() {
         while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
     }
@@ -121,7 +121,8 @@ long double subnormal_from_decimal(std::string_view digits, std::int64_t power) 
 
     bool dropped_nonzero = false;
     if (digits.size() > kKeptDigits) {
-        dropped_nonzero = digits.substr(kKeptDigits).find_first_not_of('0') != std::string_view::npos;
+        dropped_nonzero =
+            digits.substr(kKeptDigits).find_first_not_of('0') != std::string_view::npos;
         power += static_cast<std::int64_t>(digits.size() - kKeptDigits);
         digits = digits.substr(0, kKeptDigits);
     }

@@ -1,0 +1,55 @@
+// pik-calc: the Calculate command without the window, for scripts and batch work.
+
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "calc/checked.h"
+#include "command/calculate.h"
+#include "command/number_text.h"
+#include "locale/decimal_separator.h"
+#include "options.h"
+
+namespace {
+
+constexpr int kCalculated = 0;
+constexpr int kCheckFailed = 1;
+constexpr int kError = 2;
+constexpr int kUsageError = 64;
+
+int run_once(pik::PulseState& state, const pik::cli::Options& o, const std::string& separator) {
+    try {
+        pik::CalculateResult r =
+            pik::Calculate(state, o.texts, {!o.capacitor, o.capacitor}, separator);
+        std::cout << r.texts.I0 << '\n' << r.texts.Tmax << '\n' << r.texts.Ready << '\n';
+        return r.outcome == pik::Outcome::CheckFailed ? kCheckFailed : kCalculated;
+    } catch (const pik::ConversionError& e) {
+        std::cerr << e.what() << ".\n";
+    } catch (const pik::FloatingPointError& e) {
+        std::cerr << e.what() << ".\n";
+    }
+    return kError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    pik::cli::Options options;
+    try {
+        options = pik::cli::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "pik-calc: " << e.what() << '\n' << pik::cli::kUsage;
+        return kUsageError;
+    }
+    if (options.help) {
+        std::cout << pik::cli::kUsage;
+        return 0;
+    }
+    const std::string separator = options.separator.value_or(pik::system_decimal_separator());
+    pik::PulseState state;
+    if (options.batch) return pik::cli::run_batch(state, separator, std::cin, std::cout, std::cerr);
+    return run_once(state, options, separator);
+}

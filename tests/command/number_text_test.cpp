@@ -1,0 +1,191 @@
+#include "command/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+namespace pik {
+namespace {
+
+bool same_bits(long double a, long double b) {
+    return std::memcmp(&a, &b, 10) == 0;  // sign, exponent and significand
+}
+
+struct ReadCase {
+    std::string name;
+    std::string text;
+    std::string separator;
+    long double expected;
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class ReadNumber : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadNumber, GivesNearestExtendedValue) {
+    const ReadCase& c = GetParam();
+    long double v = read_number(c.text, c.separator);
+    EXPECT_TRUE(same_bits(v, c.expected)) << std::hexfloat << v << " != " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ReadNumber,
+    ::testing::Values(
+        ReadCase{"Integer", "220", ".", 220.0L}, ReadCase{"Fraction", "0.1", ".", 0.1L},
+        ReadCase{"PlusSign", "+0.25", ".", 0.25L}, ReadCase{"MinusSign", "-0.25", ".", -0.25L},
+        ReadCase{"NoIntegerDigits", ".5", ".", 0.5L}, ReadCase{"NoFractionDigits", "5.", ".", 5.0L},
+        ReadCase{"SeparatorAlone", ".", ".", 0.0L}, ReadCase{"SignedSeparator", "+.", ".", 0.0L},
+        ReadCase{"NegativeSeparator", "-.", ".", -0.0L}, ReadCase{"NegativeZero", "-0", ".", -0.0L},
+        ReadCase{"ExponentWithoutDigits", "2E", ".", 2.0L},
+        ReadCase{"ExponentSignWithoutDigits", "2E+", ".", 2.0L},
+        ReadCase{"NegativeExponentSignOnly", "2e-", ".", 2.0L},
+        ReadCase{"LowerCaseExponent", "1e1", ".", 10.0L},
+        ReadCase{"LeadingZerosEverywhere", "010.0e0001", ".", 100.0L},
+        ReadCase{"LongExponentLeadingZeros", "1E-000000000000000003", ".", 0.001L},
+        ReadCase{"LargestExponentReadWhole", "1E4931", ".", 1e4931L},
+        ReadCase{"BlanksAndControlsTrimmed", " \t\r\n 0.1 \x01", ".", 0.1L},
+        ReadCase{"NineteenDigits", "1234567890.123456789", ".", 1234567890.123456789L},
+        ReadCase{"ManyDigitsCorrectlyRounded", "3.14159265358979323846264338327950288", ".",
+                 3.14159265358979323846264338327950288L},
+        ReadCase{"LargestFinite", "1.18973149535723176502e4932", ".", 1.18973149535723176502e4932L},
+        ReadCase{"SmallestNormal", "3.36210314311209350626e-4932", ".", LDBL_MIN},
+        ReadCase{"Subnormal", "1e-4940", ".", 1e-4940L},
+        ReadCase{"SmallestSubnormal", "3.6451995318824746025e-4951", ".", LDBL_TRUE_MIN},
+        ReadCase{"JustAboveHalfSmallestSubnormalRoundsUp", "1.8225997659412373013e-4951", ".",
+                 LDBL_TRUE_MIN},
+        ReadCase{"JustBelowHalfSmallestSubnormalIsZero", "1.8225997659412373012e-4951", ".", 0.0L},
+        ReadCase{"FarBelowRangeIsZero", "1E-4999", ".", 0.0L},
+        ReadCase{"UnderflowKeepsSign", "-1E-4999", ".", -0.0L},
+        ReadCase{"CommaSeparator", "0,001", ",", 0.001L},
+        ReadCase{"CommaSeparatorExponent", "-2,5E-3", ",", -0.0025L},
+        ReadCase{"MultibyteSeparator", "1\u066b5", "\u066b", 1.5L}),
+    [](const auto& info) { return info.param.name; });
+
+struct BadCase {
+    std::string name;
+    std::string text;
+    std::string separator;
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+};
+
+class ReadNotANumber : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ReadNotANumber, ThrowsConversionError) {
+    const BadCase& c = GetParam();
+    EXPECT_THROW(read_number(c.text, c.separator), ConversionError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grammar, ReadNotANumber,
+    ::testing::Values(
+        BadCase{"Empty", "", "."}, BadCase{"OnlyBlanks", "  \t", "."},
+        BadCase{"Letters", "abc", "."}, BadCase{"InnerSpace", "1 5", "."},
+        BadCase{"WrongSeparator", "1,5", "."}, BadCase{"FullStopWithCommaSeparator", "0.1", ","},
+        BadCase{"FractionalExponent", "1e1.5", "."}, BadCase{"DoubleSign", "--1", "."},
+        BadCase{"SignAlone", "-", "."}, BadCase{"ExponentAlone", "E5", "."},
+        BadCase{"TwoSeparators", "1.2.3", "."}, BadCase{"ThousandsSeparator", "1,000.5", "."},
+        BadCase{"Hexadecimal", "0x10", "."}, BadCase{"Infinity", "inf", "."},
+        BadCase{"NotANumber", "nan", "."}, BadCase{"ExponentTooLongLeavesDigit", "1E5000", "."},
+        BadCase{"NegativeExponentTooLong", "1E-5000", "."},
+        BadCase{"AboveLargestFinite", "1.2E4932", "."}, BadCase{"SecondExponent", "1E5E5", "."},
+        BadCase{"NonBreakingSpaceNotTrimmed", "\u00a01", "."},
+        // The digits as one whole number exceed the range, though the
+        // value with its exponent would not.
+        BadCase{"MantissaIntegerBeyondRange", "1" + std::string(4933, '0') + "E-4990", "."}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ReadNumber, MantissaIntegerJustInsideRangeIsRead) {
+    std::string text = "1" + std::string(4931, '0') + "E-4931";
+    EXPECT_EQ(read_number(text, "."), 1.0L);
+}
+
+TEST(ConversionMessage, QuotesTrimmedText) {
+    try {
+        read_number("  abc\t", ".");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'abc' is not a valid floating point value");
+    }
+    try {
+        read_number("", ".");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'' is not a valid floating point value");
+    }
+}
+
+TEST(ConversionMessage, IsCutAfter1023Characters) {
+    // Two-byte characters show that the cut counts characters, not bytes.
+    std::string cyrillic;
+    for (int i = 0; i < 1100; ++i) cyrillic += "ж";
+    try {
+        read_number(cyrillic, ".");
+        FAIL();
+    } catch (const ConversionError& e) {
+        std::string expected = "'";
+        for (int i = 0; i < 1022; ++i) expected += "ж";
+        EXPECT_EQ(e.what(), expected);
+    }
+    const std::string suffix = "' is not a valid floating point value";
+    std::string shorter(1023 - 1 - suffix.size(), 'x');  // a message of exactly 1023: kept whole
+    try {
+        read_number(shorter, ".");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.what(), "'" + shorter + suffix);
+        EXPECT_EQ(std::string(e.what()).size(), 1023u);
+    }
+}
+
+struct WriteCase {
+    std::string name;
+    long double value;
+    std::string separator;
+    std::string expected;
+};
+
+class WriteNumber : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(WriteNumber, FourSignificantDigits) {
+    const WriteCase& c = GetParam();
+    EXPECT_EQ(write_number(c.value, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, WriteNumber,
+    ::testing::Values(WriteCase{"RoundsToFour", 638.7993L, ".", "638.8"},
+                      WriteCase{"Short", 7.3L, ".", "7.3"},
+                      WriteCase{"TrailingZerosDropped", 250.035L, ".", "250"},
+                      WriteCase{"IntegerPadded", 1200, ".", "1200"},
+                      WriteCase{"SmallFixed", 0.0005L, ".", "0.0005"},
+                      WriteCase{"LargeScientific", 12346, ".", "1.235E4"},
+                      WriteCase{"SmallScientific", 0.00001234L, ".", "1.234E-5"},
+                      WriteCase{"CarryChangesNotationUp", 9999.7L, ".", "1E4"},
+                      WriteCase{"CarryChangesNotationDown", 0.000099995L, ".", "0.0001"},
+                      WriteCase{"CarryLengthensInteger", 999.95L, ".", "1000"},
+                      WriteCase{"HalfRoundsAwayFromZero", 1000.5L, ".", "1001"},
+                      WriteCase{"HalfRoundsUp", 638.25L, ".", "638.3"},
+                      // The nearest extended to 3.1415 lies below it, yet 18 digits round to half.
+                      WriteCase{"EighteenDigitRoundingFirst", 3.1415L, ".", "3.142"},
+                      WriteCase{"BinaryBelowHalfStillRoundsUp", 0.00012345L, ".", "0.0001235"},
+                      WriteCase{"Negative", -2.5L, ".", "-2.5"},
+                      WriteCase{"NegativeScientific", -12346, ".", "-1.235E4"},
+                      WriteCase{"Zero", 0, ".", "0"}, WriteCase{"NegativeZero", -0.0L, ".", "0"},
+                      WriteCase{"SubnormalIsZero", LDBL_TRUE_MIN * 1000, ".", "0"},
+                      WriteCase{"SmallestNormal", LDBL_MIN, ".", "3.362E-4932"},
+                      WriteCase{"LargestFinite", LDBL_MAX, ".", "1.19E4932"},
+                      WriteCase{"CommaSeparator", 638.7993L, ",", "638,8"},
+                      WriteCase{"CommaSeparatorSmall", 0.0073L, ",", "0,0073"},
+                      WriteCase{"CommaSeparatorScientific", 0.00001234L, ",", "1,234E-5"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TrimBlanks, RemovesOnlyCodesUpTo32) {
+    EXPECT_EQ(trim_blanks(" \x1f\x7f 1 \x7f\x20"), "\x7f 1 \x7f");
+    EXPECT_EQ(trim_blanks("\x01\x02"), "");
+}
+
+}  // namespace
+}  // namespace pik
