@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Calculations per second of `pik-calc --batch` on a stream of mains and
+# capacitor calculations at the initial texts.
+# Usage: bench/batch_throughput.sh [path/to/pik-calc] [lines]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+calc="${1:-$root/build/cli/pik-calc}"
+lines="${2:-4000}"
+input="$(mktemp)"
+trap 'rm -f "$input"' EXIT
+texts=$'0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15'
+for ((i = 0; i < lines; i += 2)); do
+    printf 'mains\t%s\ncapacitor\t%s\n' "$texts" "$texts"
+done >"$input"
+start=$(date +%s.%N)
+"$calc" --batch --separator=. <"$input" >/dev/null
+end=$(date +%s.%N)
+awk -v n="$lines" -v s="$start" -v e="$end" \
+    'BEGIN { printf "%d calculations in %.3f s: %.0f calculations/s\n", n, e - s, n / (e - s) }'
