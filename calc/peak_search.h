@@ -26,11 +26,12 @@ void scan_peak(Model& f, Real c1, Real c2, int n, TPeak& peak) {
 }
 
 // Runs a scan on plain long double, reading the fault flags once at the end.
-// Only if a fault was raised does it run the scan again on Checked numbers,
+// Only if a flag was raised does it run the scan again on Checked numbers,
 // which stops at the first faulting operation and throws its error; the
 // arithmetic is deterministic, so the checked run meets the same first fault.
-// On success `peak` receives the result; after a fault it holds what the
-// checked scan had reached.
+// Should the checked run finish cleanly after all, its result stands: it is
+// the one that examined every operation. On success `peak` receives the
+// result; after a fault it holds what the checked scan had reached.
 template <class Scan>
 auto scan_with_fault_check(TPeak& peak, Scan scan) {
     TPeak fast = peak;
@@ -38,10 +39,9 @@ auto scan_with_fault_check(TPeak& peak, Scan scan) {
     auto result = scan.template operator()<long double>(fast);
     fp::pin(fast.I0);
     fp::pin(fast.Tmax);
-    if (unsigned flags = fp::raised_faults()) [[unlikely]] {
+    if (fp::raised_faults()) [[unlikely]] {
         fp::clear_flags();
-        scan.template operator()<Checked>(peak);
-        fp::throw_fault(flags);  // the checked run disagreed; never report success
+        return scan.template operator()<Checked>(peak);
     }
     peak = fast;
     return result;

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace pik {
 namespace {
@@ -108,6 +110,31 @@ TEST(PeakSearchFaults, CleanScanCommitsResult) {
     });
     EXPECT_EQ(result, 17);
     EXPECT_EQ(peak.I0, 3);
+    EXPECT_EQ(peak.Tmax, 0.5L);
+}
+
+// Raises a division by zero on plain long double only, outside the value it
+// returns: a flag the checked run does not confirm.
+struct SpuriousFlagModel {
+    template <class Real>
+    Real operator()(Real t) const {
+        if constexpr (std::is_same_v<Real, long double>) {
+            volatile long double zero = 0;
+            sink = 1.0L / zero;
+        }
+        return Real(5) - t;
+    }
+    static inline volatile long double sink = 0;
+};
+
+TEST(PeakSearchFaults, FlagNotConfirmedByCheckedRunIsNoFault) {
+    TPeak peak{0.5L, 0};
+    EXPECT_NO_THROW(scan_with_fault_check(peak, []<class Real>(TPeak& into) {
+        SpuriousFlagModel model;
+        scan_peak<Real>(model, Real(0.5L), Real(2), kPoints, into);
+        return 0;
+    }));
+    EXPECT_EQ(peak.I0, 5);
     EXPECT_EQ(peak.Tmax, 0.5L);
 }
 
