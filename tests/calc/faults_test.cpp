@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "calc/capacitor.h"
@@ -39,6 +40,7 @@ struct FaultCase {
     bool capacitor;
     TPulseParams params;
     FloatingPointFault fault;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScanFault : public ::testing::TestWithParam<FaultCase> {};

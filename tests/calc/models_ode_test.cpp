@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "calc/capacitor.h"
@@ -20,6 +21,7 @@ constexpr long double kOmega = 314.15926L;
 struct MainsCase {
     std::string name;
     long double R, L, Ri, Ed, TImp;
+    friend void PrintTo(const MainsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainsAgainstOde : public ::testing::TestWithParam<MainsCase> {};
@@ -76,6 +78,7 @@ struct CapacitorCase {
     std::string name;
     long double R, L, RiC, C, UC;
     DischargeRegime regime;
+    friend void PrintTo(const CapacitorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CapacitorAgainstOde : public ::testing::TestWithParam<CapacitorCase> {};

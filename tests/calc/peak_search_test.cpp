@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,7 @@ struct ScanCase {
     std::function<long double(long double)> model;
     TPeak before;
     TPeak expected;
+    friend void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PeakSearch : public ::testing::TestWithParam<ScanCase> {};

@@ -145,6 +145,7 @@ struct WriteCase {
     long double value;
     std::string separator;
     std::string expected;
+    friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class WriteNumber : public ::testing::TestWithParam<WriteCase> {};
