@@ -1,0 +1,318 @@
+#include "ui/PIKProg.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#include "command/calculate.h"
+#include "command/messages.h"
+#include "ui/application.h"
+#include "ui/pictures.h"
+#include "ui/window_font.h"
+
+namespace {
+
+// Places and sizes as drawn for text 13 px high, scaled to the window font.
+class Placer {
+  public:
+    explicit Placer(double scale) : scale_(scale) {}
+    int operator()(int v) const { return qRound(v * scale_); }
+    QRect operator()(QRect r) const {
+        return {(*this)(r.x()), (*this)(r.y()), (*this)(r.width()), (*this)(r.height())};
+    }
+    double scale() const { return scale_; }
+
+  private:
+    double scale_;
+};
+
+template <class Control>
+Control* place(Control* control, const char* name, QRect rect, const Placer& at) {
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(at(rect));
+    return control;
+}
+
+QGroupBox* groupBox(QWidget* parent, const char* name, QRect rect, const char* caption,
+                    const Placer& at) {
+    return place(new QGroupBox(QString::fromUtf8(caption), parent), name, rect, at);
+}
+
+// Labels take their size from their text.
+QLabel* label(QWidget* parent, const char* name, QPoint pos, const char* text, const Placer& at) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->move(at(pos.x()), at(pos.y()));
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, QRect rect, const std::string& text,
+                const Placer& at) {
+    auto* box = place(new QLineEdit(QString::fromStdString(text), parent), name, rect, at);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    return box;
+}
+
+// A screen reader announces an edit box by the label that stands beside it.
+void describe(QLineEdit* box, const QLabel* label) { box->setAccessibleName(label->text()); }
+
+QRadioButton* radio(QWidget* parent, const char* name, QRect rect, const char* caption,
+                    const Placer& at) {
+    return place(new QRadioButton(QString::fromUtf8(caption), parent), name, rect, at);
+}
+
+QPushButton* button(QWidget* parent, const char* name, QRect rect, const char* caption,
+                    const Placer& at) {
+    return place(new QPushButton(QString::fromUtf8(caption), parent), name, rect, at);
+}
+
+// The information groups set their own font, scaled like the places, and
+// their own caption colour.
+void ownFont(QGroupBox* box, QColor caption, const Placer& at) {
+    QFont font = box->font();
+    font.setPointSizeF(font.pointSizeF() * at.scale());
+    box->setFont(font);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, caption);
+    box->setPalette(palette);
+}
+
+// Labels of the information groups are black whatever the system's text colour.
+QLabel* black(QLabel* label) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+bool isArrow(int key) {
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// Centred on the whole screen by the outer size, halves rounded down.
+QPoint centred(QRect screen, QSize outer) {
+    return {screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
+            screen.top() + std::max(0, (screen.height() - outer.height()) / 2)};
+}
+
+}  // namespace
+
+TfPIK::TfPIK(std::string decimalSeparator, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      separator_(std::move(decimalSeparator)) {
+    setObjectName(QStringLiteral("fPIK"));
+    setWindowTitle(QStringLiteral("PIK V2.0 Demo"));
+    setFont(window_font());
+    buildControls();
+    connectHandlers();
+    move(centred(screen()->geometry(), frameGeometry().size()));
+}
+
+// The controls, deleted after this body, move the focus as they go.
+TfPIK::~TfPIK() { disconnect(focusChanges_); }
+
+// Controls are created in their tab order: Qt chains the focus in the order
+// of creation, each group box followed by its own controls.
+void TfPIK::buildControls() {
+    const Placer at(layout_scale(font()));
+    setFixedSize(at(617), at(388));
+    const pik::InputTexts initial = pik::initial_texts();
+
+    GroupBox2 = groupBox(this, "GroupBox2", {16, 96, 305, 57}, "Тип импульсного генератора:", at);
+    rbGI = radio(GroupBox2, "rbGI", {8, 16, 289, 17},
+                 "С непосредственным включением нагрузки в сеть", at);
+    rbE = radio(GroupBox2, "rbE", {8, 32, 193, 17}, "Емкостной накопитель энергии", at);
+    rbGI->setChecked(true);
+
+    GroupBox3 = groupBox(this, "GroupBox3", {16, 160, 305, 113},
+                         "Входные параметры для импульсного генератора", at);
+    label(GroupBox3, "Label3", {8, 16}, "с непосредственным включением нагрузки в сеть 50 Гц:", at);
+    eEd = edit(GroupBox3, "eEd", {8, 32, 65, 21}, initial.Ed, at);
+    describe(eEd, label(GroupBox3, "Label4", {80, 40}, "Действующее напряжение сети, В", at));
+    eRi = edit(GroupBox3, "eRi", {8, 56, 65, 21}, initial.Ri, at);
+    describe(eRi, label(GroupBox3, "Label5", {80, 64}, "Внутреннее сопротивление сети, Ом", at));
+    eTImp = edit(GroupBox3, "eTImp", {8, 80, 65, 21}, initial.TImp, at);
+    describe(eTImp,
+             label(GroupBox3, "Label6", {80, 88}, "Длительность импульса, мсек (10 или 30)", at));
+
+    GroupBox4 = groupBox(this, "GroupBox4", {16, 280, 305, 97},
+                         "Параметры емкостного накопителя энергии:", at);
+    eC = edit(GroupBox4, "eC", {8, 16, 65, 21}, initial.C, at);
+    describe(eC, label(GroupBox4, "Label8", {80, 24}, "Емкость батареи, мкФ", at));
+    eUC = edit(GroupBox4, "eUC", {8, 40, 65, 21}, initial.UC, at);
+    describe(eUC, label(GroupBox4, "Label9", {80, 48}, "Напряжение батареи, В", at));
+    eRiC = edit(GroupBox4, "eRiC", {8, 64, 65, 21}, initial.RiC, at);
+    describe(eRiC, label(GroupBox4, "Label18", {80, 72}, "Внутреннее сопротивление, Ом", at));
+    for (QLineEdit* box : {eC, eUC, eRiC}) box->setEnabled(false);
+
+    GroupBox1 = groupBox(this, "GroupBox1", {16, 16, 305, 73}, "Параметры нагрузки:", at);
+    eR = edit(GroupBox1, "eR", {8, 16, 65, 21}, initial.R, at);
+    describe(eR, label(GroupBox1, "Label1", {80, 24}, "Сопротивление, Ом", at));
+    eL = edit(GroupBox1, "eL", {8, 40, 65, 21}, initial.L, at);
+    describe(eL, label(GroupBox1, "Label2", {80, 48}, "Индуктивность, Гн", at));
+
+    GroupBox5 = groupBox(this, "GroupBox5", {336, 200, 265, 73}, "Расчетные данные:", at);
+    eI0 = edit(GroupBox5, "eI0", {8, 16, 81, 21}, {}, at);
+    describe(eI0, label(GroupBox5, "Label7", {96, 24}, "Амплитуда импульса тока, А", at));
+    eTmax = edit(GroupBox5, "eTmax", {8, 40, 81, 21}, {}, at);
+    describe(eTmax, label(GroupBox5, "Label19", {96, 48}, "Время достижения пика, мсек", at));
+
+    eReady = edit(this, "eReady", {336, 296, 265, 21}, pik::messages::kReady, at);
+
+    bProcess = button(this, "bProcess", {336, 352, 75, 25}, "Расчет", at);
+    bProcess->setDefault(true);
+    bClear = button(this, "bClear", {432, 352, 75, 25}, "Очистить", at);
+    bbExit = button(this, "bbExit", {528, 352, 75, 25}, "Выход", at);
+    bbExit->setIcon(close_icon());
+    bbExit->setIconSize(QSize(at(18), at(18)));
+
+    GroupBox6 = groupBox(this, "GroupBox6", {336, 16, 265, 97}, "Программа PIK V2.0:", at);
+    ownFont(GroupBox6, QColor(0, 0, 255), at);
+    black(label(GroupBox6, "Label10", {8, 16}, "Расчет параметров импульса тока", at));
+    black(label(GroupBox6, "Label11", {8, 32}, "в активно-индуктивной нагрузке.", at));
+    black(label(GroupBox6, "Label15", {8, 48}, "Может работать совместно с программами", at));
+    black(label(GroupBox6, "Label16", {8, 64}, "Brona, T_Bronas, K_Lamel или самостоятельно", at));
+
+    GroupBox7 = groupBox(this, "GroupBox7", {336, 120, 265, 73}, "Контактная информация:", at);
+    ownFont(GroupBox7, QColor(128, 0, 0), at);
+    black(label(GroupBox7, "Label12", {8, 16}, "Проект PIK", at));
+    black(label(GroupBox7, "Label13", {8, 32}, "E-mail: pik@example.org", at));
+    black(label(GroupBox7, "Label14", {8, 48}, "URL: https://example.org/pik", at));
+}
+
+void TfPIK::connectHandlers() {
+    connect(rbGI, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) rbGIClick();
+    });
+    connect(rbE, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked) rbEClick();
+    });
+    connect(bProcess, &QPushButton::clicked, this, &TfPIK::bProcessClick);
+    connect(bClear, &QPushButton::clicked, this, &TfPIK::bClearClick);
+    connect(bbExit, &QPushButton::clicked, this, &QWidget::close);
+
+    for (QRadioButton* radio : {rbGI, rbE}) {
+        radio->installEventFilter(this);
+        connect(radio, &QRadioButton::toggled, this, &TfPIK::keepCheckedRadioButtonAsTabStop);
+    }
+    for (QPushButton* push : {bProcess, bClear, bbExit}) push->installEventFilter(this);
+    // Qt hands the tab stop to whichever radio button takes the focus, after
+    // the focus-in event; the tab stop must stay with the checked one.
+    focusChanges_ =
+        connect(qApp, &QApplication::focusChanged, this, &TfPIK::keepCheckedRadioButtonAsTabStop);
+    keepCheckedRadioButtonAsTabStop();
+}
+
+void TfPIK::rbGIClick() {
+    for (QLineEdit* box : {eEd, eRi, eTImp}) box->setEnabled(true);
+    for (QLineEdit* box : {eC, eUC, eRiC}) box->setEnabled(false);
+}
+
+void TfPIK::rbEClick() {
+    for (QLineEdit* box : {eEd, eRi, eTImp}) box->setEnabled(false);
+    for (QLineEdit* box : {eC, eUC, eRiC}) box->setEnabled(true);
+}
+
+// The one place where an error of the command is caught and shown; the rest
+// of the click is abandoned and no box changes.
+void TfPIK::bProcessClick() {
+    const auto text = [](const QLineEdit* box) { return box->text().toStdString(); };
+    const pik::InputTexts in{text(eR),    text(eL), text(eEd), text(eRi),
+                             text(eTImp), text(eC), text(eUC), text(eRiC)};
+    try {
+        const pik::CalculateResult result =
+            pik::Calculate(state_, in, {eEd->isEnabled(), eUC->isEnabled()}, separator_);
+        const auto& out = result.texts;
+        switch (result.outcome) {
+            case pik::Outcome::Calculated:
+                eI0->setText(QString::fromStdString(out.I0));
+                eTmax->setText(QString::fromStdString(out.Tmax));
+                eReady->setText(QString::fromStdString(out.Ready));
+                break;
+            case pik::Outcome::CheckFailed:
+                eReady->setText(QString::fromStdString(out.Ready));
+                eI0->setText(QString::fromStdString(out.I0));
+                eTmax->setText(QString::fromStdString(out.Tmax));
+                break;
+            case pik::Outcome::NoSource:
+                break;
+        }
+    } catch (const std::runtime_error& error) {
+        show_error_box(this, QString::fromStdString(error.what()));
+    }
+}
+
+void TfPIK::bClearClick() {
+    eI0->clear();
+    eTmax->clear();
+    eReady->setText(QString::fromUtf8(pik::messages::kReady));
+}
+
+// rbGIClick runs whenever rbGI takes the focus, except when the focus merely
+// comes back to it with the window's activation.
+void TfPIK::rbGIFocused(Qt::FocusReason reason) {
+    if (reason == Qt::ActiveWindowFocusReason && deactivatedOnce_) return;
+    rbGIClick();
+}
+
+// Arrow keys step through the radio buttons, wrapping round, and check the one
+// they reach; Qt's own stepping goes by geometry and stops at the ends.
+void TfPIK::moveAmongRadioButtons(QRadioButton* from, int key) {
+    const std::array<QRadioButton*, 2> group{rbGI, rbE};
+    const auto index = std::size_t(std::find(group.begin(), group.end(), from) - group.begin());
+    const bool forward = key == Qt::Key_Right || key == Qt::Key_Down;
+    QRadioButton* to = group[(index + (forward ? 1 : group.size() - 1)) % group.size()];
+    to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    to->setChecked(true);
+}
+
+void TfPIK::keepCheckedRadioButtonAsTabStop() {
+    for (QRadioButton* radio : {rbGI, rbE})
+        radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TfPIK::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == rbGI)
+        rbGIFocused(static_cast<QFocusEvent*>(event)->reason());
+    if (event->type() == QEvent::KeyPress) {
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if (auto* radio = qobject_cast<QRadioButton*>(watched); radio && isArrow(key)) {
+            moveAmongRadioButtons(radio, key);
+            return true;
+        }
+        // A focused push button would take Enter with any modifier held.
+        const auto modifiers = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (qobject_cast<QPushButton*>(watched) && isEnter(key) &&
+            (keyEvent->modifiers() & modifiers))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A QDialog rejects, and so closes, on Escape; here no button cancels.
+void TfPIK::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}
+
+void TfPIK::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) deactivatedOnce_ = true;
+    QDialog::changeEvent(event);
+}

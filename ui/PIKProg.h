@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+#include "calc/pulse.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The program's one window: the load and source parameters, the choice of
+// source, the results and the buttons that run, clear and close.
+//
+// It is a QDialog for the dialog keyboard rules: a default button that Enter
+// presses and push buttons that become the default while they hold the focus.
+class TfPIK : public QDialog {
+    Q_OBJECT
+
+  public:
+    // `decimalSeparator` is the separator the Calculate command reads and
+    // writes numbers with, read once at start-up.
+    explicit TfPIK(std::string decimalSeparator, QWidget* parent = nullptr);
+    ~TfPIK() override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void buildControls();
+    void connectHandlers();
+
+    void rbGIClick();
+    void rbEClick();
+    void bProcessClick();
+    void bClearClick();
+
+    void rbGIFocused(Qt::FocusReason reason);
+    void moveAmongRadioButtons(QRadioButton* from, int key);
+    void keepCheckedRadioButtonAsTabStop();
+
+    QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
+    QRadioButton *rbGI, *rbE;
+    QLineEdit *eR, *eL, *eEd, *eRi, *eTImp, *eC, *eUC, *eRiC, *eI0, *eTmax, *eReady;
+    QPushButton *bProcess, *bClear, *bbExit;
+
+    pik::PulseState state_;
+    const std::string separator_;
+    // Set once the window has lost activation: from then on a focus that
+    // arrives with the activation is the old focus coming back.
+    bool deactivatedOnce_ = false;
+    QMetaObject::Connection focusChanges_;
+};

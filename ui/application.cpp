@@ -1,0 +1,36 @@
+#include "ui/application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QStyleFactory>
+
+#include "ui/pictures.h"
+
+void configure_application(QApplication& application) {
+    application.setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    application.setWindowIcon(QIcon(QPixmap::fromImage(main_icon())));
+}
+
+QString application_title(const QString& programFile) {
+    const QString name = programFile.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString application_title() { return application_title(QCoreApplication::arguments().value(0)); }
+
+void show_error_box(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Critical, application_title(), message + QLatin1Char('.'),
+                    QMessageBox::Ok, parent);
+    // The message quotes what the user typed; it must never be read as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Left to itself the window system may activate no window, or another
+    // one, once the box is gone; the user goes on where the error broke in.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    box.exec();
+    if (active) active->activateWindow();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The program's icon: an AC source joined by wires to a zig-zag load, with a
+// lightning bolt between them, on a grey ground; 32 x 32 in 256 colours.
+// Drawn without an application object, so that the build can save it as the
+// installed icon.
+QImage main_icon();
+
+// The open door of the close button, 18 x 18, with its greyed variant for
+// the disabled button.
+QIcon close_icon();
