@@ -169,7 +169,7 @@ std::string write_number(long double value, std::string_view separator) {
         if (i >= 0) {
             ++digits[i];
         } else {
-            digits = "1";
+            digits.assign(1, '1');
             ++x;
         }
     }

@@ -19,8 +19,9 @@ std::string_view trim_blanks(std::string_view text);
 // Reads a decimal number: optional sign, digits with an optional decimal
 // separator, optional exponent (E or e, optional sign, digits). `separator` is
 // one character in UTF-8. The text is trimmed first; throws ConversionError
-// when it is not a number or its value lies beyond the extended range. A value
-// too small for the range reads as a subnormal number or zero.
+// when it is not a number, or when its value or the whole number its mantissa's
+// digits form lies beyond the extended range. A value too small for the range
+// reads as a subnormal number or zero.
 long double read_number(std::string_view text, std::string_view separator);
 
 // Writes a finite value with 4 significant digits: fixed notation for decimal

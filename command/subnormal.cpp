@@ -11,11 +11,6 @@ namespace {
 // The spacing of subnormal extended numbers is 2^-16445.
 constexpr int kSubnormalScale = 16445;
 
-// Digits kept from a long mantissa. The exact midpoint between two subnormals
-// has at most about 11520 significant digits, so a mantissa cut here, with a
-// note that nonzero digits were dropped, rounds exactly as the whole one.
-constexpr std::size_t kKeptDigits = 12000;
-
 // Values below 10^-4951 lie under half the smallest subnormal and read as 0.
 constexpr std::int64_t kZeroBelowExponent = -4951;
 
@@ -119,14 +114,6 @@ class BigInt {
 long double subnormal_from_decimal(std::string_view digits, std::int64_t power) {
     if (static_cast<std::int64_t>(digits.size()) + power < kZeroBelowExponent) return 0.0L;
 
-    bool dropped_nonzero = false;
-    if (digits.size() > kKeptDigits) {
-        dropped_nonzero =
-            digits.substr(kKeptDigits).find_first_not_of('0') != std::string_view::npos;
-        power += static_cast<std::int64_t>(digits.size() - kKeptDigits);
-        digits = digits.substr(0, kKeptDigits);
-    }
-
     // value * 2^16445 = scaled / divisor; find k = floor of it, then round.
     const BigInt scaled = BigInt::from_digits(digits).shifted_left(kSubnormalScale);
     const BigInt divisor = BigInt::power_of_ten(-power);
@@ -138,7 +125,7 @@ long double subnormal_from_decimal(std::string_view digits, std::int64_t power) 
 
     // Compare the remainder with half a step: 2 * scaled against (2k + 1) * divisor.
     int half = compare(scaled.shifted_left(1), divisor.times(k).shifted_left(1).plus(divisor));
-    if (half > 0 || (half == 0 && (dropped_nonzero || (k & 1)))) ++k;
+    if (half > 0 || (half == 0 && (k & 1))) ++k;
     return std::ldexp(static_cast<long double>(k), -kSubnormalScale);
 }
 
