@@ -9,9 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-asan}"
 
-# -O1, as the sanitizers advise: fast enough, with exact stack traces. GCC 12
-# also gives a false -Wrestrict error (its bug 105329) on std::string
-# assignments in number_text.cpp at -O2, and at -O3 with AddressSanitizer.
+# -O1, as the sanitizers advise: fast enough, with exact stack traces.
 CC=gcc CXX=g++ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DPIK_SANITIZE=ON -DPIK_BUILD_GUI=OFF -DPIK_BUILD_BENCH=OFF
