@@ -9,7 +9,7 @@ packages=(
     clang-14 libclang-rt-14-dev
     qt6-base-dev
     xvfb xauth x11-utils imagemagick
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
 )
 
 missing=()
