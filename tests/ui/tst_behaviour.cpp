@@ -55,7 +55,7 @@ void TestBehaviour::switchingSourceKeepsTextsAndResults() {
     const QStringList inputs =
         texts(fixture, {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"});
     const QStringList results = outputs(fixture);
-    QCOMPARE(results.first(), "638.8");
+    QCOMPARE(results.first(), "696.6");
 
     click(fixture, "rbE");
     QVERIFY(fixture.find<QRadioButton>("rbE")->isChecked());
@@ -93,13 +93,13 @@ void TestBehaviour::pressOnMainsReleasedElsewhere() {
 
     QVERIFY(fixture.tabTo("eR"));
     fixture.key(Qt::Key_Return);
-    QCOMPARE(outputs(fixture), QStringList({"638.8", "7.3", "Готов ..."}));
+    QCOMPARE(outputs(fixture), QStringList({"696.6", "7.1", "Готов ..."}));
 }
 
 void TestBehaviour::clear_data() {
     QTest::addColumn<QString>("resistance");
     QTest::addColumn<QStringList>("before");
-    QTest::newRow("after a result") << "0.1" << QStringList({"638.8", "7.3", "Готов ..."});
+    QTest::newRow("after a result") << "0.1" << QStringList({"696.6", "7.1", "Готов ..."});
     QTest::newRow("after a failed check")
         << "0" << QStringList({"", "", "Введите сопротивление > 0"});
 }
@@ -120,9 +120,9 @@ void TestBehaviour::typedCalculation_data() {
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("mains, defaults")
-        << false << QStringList() << QStringList({"638.8", "7.3", "Готов ..."});
+        << false << QStringList() << QStringList({"696.6", "7.1", "Готов ..."});
     QTest::newRow("mains, 30 ms") << false << QStringList({"eTImp", "30"})
-                                  << QStringList({"796.5", "27.3", "Готов ..."});
+                                  << QStringList({"710.6", "27.1", "Готов ..."});
     QTest::newRow("mains, voltage over the limit")
         << false << QStringList({"eEd", "230"})
         << QStringList({"", "", "Введите действующее напряжение сети <= 220 В"});

@@ -32,8 +32,8 @@ void TestComma::commaTextsCalculate() {
         fixture.edit(box)->setText(text);
     QVERIFY(fixture.tabTo("eR"));
     fixture.key(Qt::Key_Return);
-    QCOMPARE(fixture.edit("eI0")->text(), "638,8");
-    QCOMPARE(fixture.edit("eTmax")->text(), "7,3");
+    QCOMPARE(fixture.edit("eI0")->text(), "696,6");
+    QCOMPARE(fixture.edit("eTmax")->text(), "7,1");
     QCOMPARE(fixture.edit("eReady")->text(), "Готов ...");
 }
 

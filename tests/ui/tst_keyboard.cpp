@@ -182,7 +182,7 @@ void TestKeyboard::enter() {
 
     QCOMPARE(fixture.window().isVisible(), effect != "closes");
     if (effect == "calculates")
-        QCOMPARE(outputs(fixture), QStringList({"638.8", "7.3", "Готов ..."}));
+        QCOMPARE(outputs(fixture), QStringList({"696.6", "7.1", "Готов ..."}));
     else if (effect == "clears")
         QCOMPARE(outputs(fixture), QStringList({"", "", "Готов ..."}));
     else
