@@ -45,8 +45,9 @@ class CapacitorCurrent {
             case DischargeRegime::Oscillatory:
                 break;
         }
-        Real phase = omegaD_ * t + phi_;
-        return (k_ * exp((-alpha_) * t)) * (omegaD_ * cos(phase) - alpha_ * sin(phase));
+        Real decay = k_ * exp((-alpha_) * t);
+        const auto [sin_phase, cos_phase] = sincos(omegaD_ * t + phi_);
+        return decay * (omegaD_ * cos_phase - alpha_ * sin_phase);
     }
 
   private:

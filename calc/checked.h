@@ -11,6 +11,9 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+
+#include "extended_math.h"
 
 namespace pik {
 
@@ -96,14 +99,19 @@ class Checked {
     friend bool operator>=(Checked a, Checked b) { return a.v_ >= b.v_; }
     friend bool operator==(Checked a, Checked b) { return a.v_ == b.v_; }
 
-    friend Checked sin(Checked a) {
-        return apply([&] { return sinl(in(a)); });
+    friend std::pair<Checked, Checked> sincos(Checked a) {
+        long double s, c;
+        fast_sincos(in(a), s, c);
+        fp::pin(s);
+        fp::pin(c);
+        fp::check();
+        return {Checked(s), Checked(c)};
     }
-    friend Checked cos(Checked a) {
-        return apply([&] { return cosl(in(a)); });
+    friend Checked sin(Checked a) {
+        return apply([&] { return fast_sin(in(a)); });
     }
     friend Checked exp(Checked a) {
-        return apply([&] { return expl(in(a)); });
+        return apply([&] { return fast_exp(in(a)); });
     }
     friend Checked sqrt(Checked a) {
         return apply([&] { return sqrtl(in(a)); });
@@ -122,10 +130,15 @@ class Checked {
 };
 
 // Plain long double spellings of the same functions, so that a model template
-// reads the same for both number types.
-inline long double sin(long double a) { return sinl(a); }
-inline long double cos(long double a) { return cosl(a); }
-inline long double exp(long double a) { return expl(a); }
+// reads the same for both number types. Both types use the same exp, sine and
+// cosine, so the checked rerun meets exactly the values of the fast scan.
+inline std::pair<long double, long double> sincos(long double a) {
+    long double s, c;
+    fast_sincos(a, s, c);
+    return {s, c};
+}
+inline long double sin(long double a) { return fast_sin(a); }
+inline long double exp(long double a) { return fast_exp(a); }
 inline long double sqrt(long double a) { return sqrtl(a); }
 inline long double atan2(long double y, long double x) { return atan2l(y, x); }
 

@@ -42,9 +42,9 @@ class MainsCurrent {
 
     // F(s), s counted from the start of a driven half-cycle.
     Real driven(Real s) const {
-        Real ws = omega() * s;
-        Real x1 = sin(ws) * RsOverL_;
-        Real x2 = x1 - cos(ws) * omega();
+        const auto [sin_ws, cos_ws] = sincos(omega() * s);
+        Real x1 = sin_ws * RsOverL_;
+        Real x2 = x1 - cos_ws * omega();
         Real e = exp(((-Rs_) * s) / L_);
         return (e * omega() + x2) * A_;
     }
