@@ -28,8 +28,8 @@ Outcome run(const std::string& args, const std::string& input = "", const std::s
     const std::string dir = ::testing::TempDir();
     const std::string in = dir + "pik_in", out = dir + "pik_out", err = dir + "pik_err";
     std::ofstream(in) << input;
-    const std::string command = env + " '" PIK_CALC "' " + args + " <'" + in + "' >'" + out +
-                                "' 2>'" + err + "'";
+    const std::string command =
+        env + " '" PIK_CALC "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
@@ -53,24 +53,24 @@ TEST_P(PikCalc, PrintsTextsAndExitStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Single, PikCalc,
-    ::testing::Values(
-        CliCase{"MainsDefaults", "--separator=.", 0, "696.6\n7.1\nГотов ...\n", ""},
-        CliCase{"CapacitorOverdamped", "--separator=. --source=capacitor --R=3", 0,
-                "79.4\n0.8168\nРазряд апериодический. Готов ...\n", ""},
-        CliCase{"LastOptionWins", "--separator=. --TImp=20 --TImp=30", 0,
-                "710.6\n27.1\nГотов ...\n", ""},
-        CliCase{"CommaSeparator", "--separator=, --R=0,1 --L=0,001 --Ri=0,25 --RiC=0,15", 0,
-                "696,6\n7,1\nГотов ...\n", ""},
-        CliCase{"FailedCheck", "--separator=. --Ed=230", 1,
-                "\n\nВведите действующее напряжение сети <= 220 В\n", ""},
-        CliCase{"NotANumber", "--separator=. --R=abc", 2, "",
-                "'abc' is not a valid floating point value.\n"},
-        CliCase{"EmptyText", "--separator=. --L=", 2, "",
-                "'' is not a valid floating point value.\n"},
-        CliCase{"TextStartingWithDash", "--separator=. --R=--1", 2, "",
-                "'--1' is not a valid floating point value.\n"},
-        CliCase{"ArithmeticFault", "--separator=. --R=1e3000", 2, "",
-                "Floating point overflow.\n"}),
+    ::testing::Values(CliCase{"MainsDefaults", "--separator=.", 0, "696.6\n7.1\nГотов ...\n", ""},
+                      CliCase{"CapacitorOverdamped", "--separator=. --source=capacitor --R=3", 0,
+                              "79.4\n0.8168\nРазряд апериодический. Готов ...\n", ""},
+                      CliCase{"LastOptionWins", "--separator=. --TImp=20 --TImp=30", 0,
+                              "710.6\n27.1\nГотов ...\n", ""},
+                      CliCase{"CommaSeparator",
+                              "--separator=, --R=0,1 --L=0,001 --Ri=0,25 --RiC=0,15", 0,
+                              "696,6\n7,1\nГотов ...\n", ""},
+                      CliCase{"FailedCheck", "--separator=. --Ed=230", 1,
+                              "\n\nВведите действующее напряжение сети <= 220 В\n", ""},
+                      CliCase{"NotANumber", "--separator=. --R=abc", 2, "",
+                              "'abc' is not a valid floating point value.\n"},
+                      CliCase{"EmptyText", "--separator=. --L=", 2, "",
+                              "'' is not a valid floating point value.\n"},
+                      CliCase{"TextStartingWithDash", "--separator=. --R=--1", 2, "",
+                              "'--1' is not a valid floating point value.\n"},
+                      CliCase{"ArithmeticFault", "--separator=. --R=1e3000", 2, "",
+                              "Floating point overflow.\n"}),
     [](const auto& info) { return info.param.name; });
 
 class PikCalcUsage : public ::testing::TestWithParam<std::string> {};
@@ -101,11 +101,10 @@ TEST(PikCalcSeparator, DefaultFollowsSystemLocale) {
 
 TEST(PikCalcBatch, RunsLinesInOrderAgainstOneState) {
     const std::string defaults = "0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15";
-    const std::string input = "mains\t" + defaults + "\n" +
-                              "capacitor\tx\t0.001\t220\t0.25\t10\t1000\t300\t0.15\n" +
-                              "capacitor\t" + defaults + "\n" +
-                              "mains\t1e3000\t0.001\t220\t0.25\t10\t1000\t300\t0.15\n" +
-                              "mains\t0\t0.001\t220\t0.25\t10\t1000\t300\t0.15\r\n";
+    const std::string input =
+        "mains\t" + defaults + "\n" + "capacitor\tx\t0.001\t220\t0.25\t10\t1000\t300\t0.15\n" +
+        "capacitor\t" + defaults + "\n" + "mains\t1e3000\t0.001\t220\t0.25\t10\t1000\t300\t0.15\n" +
+        "mains\t0\t0.001\t220\t0.25\t10\t1000\t300\t0.15\r\n";
     Outcome r = run("--batch --separator=.", input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -120,7 +119,7 @@ TEST(PikCalcBatch, RunsLinesInOrderAgainstOneState) {
 
 TEST(PikCalcBatch, MalformedLineStopsWithLineNumber) {
     Outcome r = run("--batch --separator=.",
-                "mains\t0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15\nmains\t1\t2\n");
+                    "mains\t0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15\nmains\t1\t2\n");
     EXPECT_EQ(r.status, 65);
     EXPECT_EQ(r.out, "ok\t696.6\t7.1\tГотов ...\n");
     EXPECT_EQ(r.err, "pik-calc: line 2: expected 9 tab-separated fields\n");
