@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format
     qt6-base-dev
     xvfb xauth x11-utils imagemagick
     fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
