@@ -38,7 +38,8 @@ inline constexpr unsigned kFaults = kInvalid | kDivisionByZero | kOverflow;
 
 inline void pin(long double& x) { asm volatile("" : "+t"(x)); }
 
-// Clears every sticky flag; memory written before is not read again early.
+// Clears every sticky flag. The memory clobber keeps the loads of the
+// parameters, and so every operation on them, after the clearing.
 void clear_flags();
 
 // The fault flags raised since the last clear_flags().

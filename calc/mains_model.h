@@ -17,7 +17,7 @@ namespace pik {
 template <class Real>
 class MainsCurrent {
   public:
-    static constexpr long double kOmega = 314.15926L;  // rad/s, as the instrument defines it
+    static constexpr long double kOmega = 314.15926L;  // rad/s for 50 Hz; a little below 100 pi
     static constexpr long double kT1 = 0.01L;          // end of the first half-cycle, s
     static constexpr long double kT2 = 0.02L;          // end of the second, s
     static constexpr long double kT3 = 0.03L;          // end of the third, s
@@ -31,8 +31,7 @@ class MainsCurrent {
     Real operator()(Real t) {
         if (t < Real(0)) return Real(0);
         if (t <= Real(kT1)) return driven(t);
-        if (!twoHalfCycles_) return decayed(at_T1(), Real(kT1), t);
-        if (t <= Real(kT2)) return decayed(at_T1(), Real(kT1), t);
+        if (!twoHalfCycles_ || t <= Real(kT2)) return decayed(at_T1(), Real(kT1), t);
         if (t <= Real(kT3)) return third_half_cycle(t);
         return decayed(at_T3(), Real(kT3), t);
     }
