@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/checked.h"
 #include "command/calculate.h"
 #include "command/messages.h"
-#include "command/number_text.h"
 #include "options.h"
+#include "press.h"
 
 namespace pik::cli {
 
@@ -44,19 +43,13 @@ int run_batch(PulseState& state, std::string_view separator, std::istream& in, s
             return kBadBatchLine;
         }
         const InputTexts texts{f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
-        const char* outcome = "ok";
-        std::string status;
-        try {
-            CalculateResult r = Calculate(state, texts, {!capacitor, capacitor}, separator);
-            outcome = r.outcome == Outcome::CheckFailed ? "check" : "ok";
-            shown = r.texts;
+        const Press press = press_calculate(state, texts, capacitor, separator);
+        const char* outcome = "error";
+        std::string status = press.error;
+        if (press.kind != Press::Kind::Error) {
+            outcome = press.kind == Press::Kind::CheckFailed ? "check" : "ok";
+            shown = press.texts;
             status = shown.Ready;
-        } catch (const ConversionError& e) {
-            outcome = "error";
-            status = std::string(e.what()) + '.';
-        } catch (const FloatingPointError& e) {
-            outcome = "error";
-            status = std::string(e.what()) + '.';
         }
         out << outcome << '\t' << shown.I0 << '\t' << shown.Tmax << '\t' << status << '\n';
     }

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "batch.h"
-#include "calc/checked.h"
-#include "command/calculate.h"
-#include "command/number_text.h"
 #include "locale/decimal_separator.h"
 #include "options.h"
+#include "press.h"
 
 namespace {
 
@@ -20,17 +18,14 @@ constexpr int kError = 2;
 constexpr int kUsageError = 64;
 
 int run_once(pik::PulseState& state, const pik::cli::Options& o, const std::string& separator) {
-    try {
-        pik::CalculateResult r =
-            pik::Calculate(state, o.texts, {!o.capacitor, o.capacitor}, separator);
-        std::cout << r.texts.I0 << '\n' << r.texts.Tmax << '\n' << r.texts.Ready << '\n';
-        return r.outcome == pik::Outcome::CheckFailed ? kCheckFailed : kCalculated;
-    } catch (const pik::ConversionError& e) {
-        std::cerr << e.what() << ".\n";
-    } catch (const pik::FloatingPointError& e) {
-        std::cerr << e.what() << ".\n";
+    using Kind = pik::cli::Press::Kind;
+    const pik::cli::Press press = pik::cli::press_calculate(state, o.texts, o.capacitor, separator);
+    if (press.kind == Kind::Error) {
+        std::cerr << press.error << '\n';
+        return kError;
     }
-    return kError;
+    std::cout << press.texts.I0 << '\n' << press.texts.Tmax << '\n' << press.texts.Ready << '\n';
+    return press.kind == Kind::CheckFailed ? kCheckFailed : kCalculated;
 }
 
 }  // namespace
