@@ -16,8 +16,6 @@ QStringList texts(WindowFixture& f, std::initializer_list<const char*> names) {
     return result;
 }
 
-QStringList outputs(WindowFixture& f) { return texts(f, {"eI0", "eTmax", "eReady"}); }
-
 bool mainsEnabled(WindowFixture& f) {
     const bool mains = f.edit("eEd")->isEnabled();
     for (const char* box : {"eEd", "eRi", "eTImp"})
@@ -54,19 +52,19 @@ void TestBehaviour::switchingSourceKeepsTextsAndResults() {
     click(fixture, "bProcess");
     const QStringList inputs =
         texts(fixture, {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"});
-    const QStringList results = outputs(fixture);
+    const QStringList results = fixture.outputs();
     QCOMPARE(results.first(), "696.6");
 
     click(fixture, "rbE");
     QVERIFY(fixture.find<QRadioButton>("rbE")->isChecked());
     QVERIFY(!fixture.find<QRadioButton>("rbGI")->isChecked());
     QVERIFY(!mainsEnabled(fixture));
-    QCOMPARE(outputs(fixture), results);
+    QCOMPARE(fixture.outputs(), results);
 
     click(fixture, "rbGI");
     QVERIFY(fixture.find<QRadioButton>("rbGI")->isChecked());
     QVERIFY(mainsEnabled(fixture));
-    QCOMPARE(outputs(fixture), results);
+    QCOMPARE(fixture.outputs(), results);
     QCOMPARE(texts(fixture, {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"}), inputs);
 }
 
@@ -93,7 +91,7 @@ void TestBehaviour::pressOnMainsReleasedElsewhere() {
 
     QVERIFY(fixture.tabTo("eR"));
     fixture.key(Qt::Key_Return);
-    QCOMPARE(outputs(fixture), QStringList({"696.6", "7.1", "Готов ..."}));
+    QCOMPARE(fixture.outputs(), QStringList({"696.6", "7.1", "Готов ..."}));
 }
 
 void TestBehaviour::clear_data() {
@@ -109,9 +107,9 @@ void TestBehaviour::clear() {
     QFETCH(QStringList, before);
     fixture.edit("eR")->setText(resistance);
     click(fixture, "bProcess");
-    QCOMPARE(outputs(fixture), before);
+    QCOMPARE(fixture.outputs(), before);
     click(fixture, "bClear");
-    QCOMPARE(outputs(fixture), QStringList({"", "", "Готов ..."}));
+    QCOMPARE(fixture.outputs(), QStringList({"", "", "Готов ..."}));
 }
 
 void TestBehaviour::typedCalculation_data() {
@@ -157,7 +155,7 @@ void TestBehaviour::typedCalculation() {
     }
     QCOMPARE(fixture.find<QRadioButton>("rbE")->isChecked(), capacitor);
     fixture.key(Qt::Key_Return);
-    QCOMPARE(outputs(fixture), expected);
+    QCOMPARE(fixture.outputs(), expected);
 }
 
 void TestBehaviour::errorBox_data() {
@@ -208,7 +206,7 @@ void TestBehaviour::errorBox() {
     QCOMPARE(box.format, Qt::PlainText);
     QCOMPARE(box.modality, Qt::ApplicationModal);
 
-    QCOMPARE(outputs(fixture), QStringList({"i", "t", "r"}));
+    QCOMPARE(fixture.outputs(), QStringList({"i", "t", "r"}));
     QStringList after;
     for (const char* name : kInputs) after << fixture.edit(name)->text();
     QCOMPARE(after, before);

@@ -20,10 +20,6 @@ void markOutputs(WindowFixture& f) {
     f.edit("eReady")->setText("r");
 }
 
-QStringList outputs(WindowFixture& f) {
-    return {f.edit("eI0")->text(), f.edit("eTmax")->text(), f.edit("eReady")->text()};
-}
-
 }  // namespace
 
 class TestKeyboard : public QObject {
@@ -182,11 +178,11 @@ void TestKeyboard::enter() {
 
     QCOMPARE(fixture.window().isVisible(), effect != "closes");
     if (effect == "calculates")
-        QCOMPARE(outputs(fixture), QStringList({"696.6", "7.1", "Готов ..."}));
+        QCOMPARE(fixture.outputs(), QStringList({"696.6", "7.1", "Готов ..."}));
     else if (effect == "clears")
-        QCOMPARE(outputs(fixture), QStringList({"", "", "Готов ..."}));
+        QCOMPARE(fixture.outputs(), QStringList({"", "", "Готов ..."}));
     else
-        QCOMPARE(outputs(fixture), QStringList({"i", "t", "r"}));
+        QCOMPARE(fixture.outputs(), QStringList({"i", "t", "r"}));
 }
 
 void TestKeyboard::defaultFrameFollowsEntersTarget_data() {
@@ -227,7 +223,7 @@ void TestKeyboard::escapeDoesNothing() {
     fixture.key(Qt::Key_Escape);
     QVERIFY(fixture.window().isVisible());
     QCOMPARE(fixture.focusName(), focus);
-    QCOMPARE(outputs(fixture), QStringList({"i", "t", "r"}));
+    QCOMPARE(fixture.outputs(), QStringList({"i", "t", "r"}));
 }
 
 QTEST_MAIN(TestKeyboard)

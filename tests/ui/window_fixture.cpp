@@ -23,6 +23,10 @@ QString WindowFixture::focusName() const {
     return focus ? focus->objectName() : QStringLiteral("(none)");
 }
 
+QStringList WindowFixture::outputs() {
+    return {edit("eI0")->text(), edit("eTmax")->text(), edit("eReady")->text()};
+}
+
 void WindowFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window_->windowHandle(), key, modifiers);
 }

@@ -27,6 +27,8 @@ class WindowFixture {
     }
     QLineEdit* edit(const char* name) { return find<QLineEdit>(name); }
     QString focusName() const;
+    // The texts of eI0, eTmax and eReady.
+    QStringList outputs();
 
     // Key presses go in through the window, as the keyboard's would.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
