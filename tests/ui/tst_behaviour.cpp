@@ -10,9 +10,10 @@ namespace {
 const char* const kInputs[] = {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"};
 const char* const kOutputs[] = {"eI0", "eTmax", "eReady"};
 
-QStringList texts(WindowFixture& f, std::initializer_list<const char*> names) {
+// The texts of the eight input boxes.
+QStringList inputTexts(WindowFixture& f) {
     QStringList result;
-    for (const char* name : names) result << f.edit(name)->text();
+    for (const char* name : kInputs) result << f.edit(name)->text();
     return result;
 }
 
@@ -50,8 +51,7 @@ class TestBehaviour : public QObject {
 
 void TestBehaviour::switchingSourceKeepsTextsAndResults() {
     click(fixture, "bProcess");
-    const QStringList inputs =
-        texts(fixture, {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"});
+    const QStringList inputs = inputTexts(fixture);
     const QStringList results = fixture.outputs();
     QCOMPARE(results.first(), "696.6");
 
@@ -65,7 +65,7 @@ void TestBehaviour::switchingSourceKeepsTextsAndResults() {
     QVERIFY(fixture.find<QRadioButton>("rbGI")->isChecked());
     QVERIFY(mainsEnabled(fixture));
     QCOMPARE(fixture.outputs(), results);
-    QCOMPARE(texts(fixture, {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"}), inputs);
+    QCOMPARE(inputTexts(fixture), inputs);
 }
 
 // The press gives rbGI the focus, which switches the boxes to the mains; the
@@ -190,8 +190,7 @@ void TestBehaviour::errorBox() {
     fixture.edit("eI0")->setText("i");
     fixture.edit("eTmax")->setText("t");
     fixture.edit("eReady")->setText("r");
-    QStringList before;
-    for (const char* box : kInputs) before << fixture.edit(box)->text();
+    const QStringList before = inputTexts(fixture);
     QVERIFY(fixture.tabTo("eTImp"));
 
     fixture.key(Qt::Key_Return);
@@ -207,9 +206,7 @@ void TestBehaviour::errorBox() {
     QCOMPARE(box.modality, Qt::ApplicationModal);
 
     QCOMPARE(fixture.outputs(), QStringList({"i", "t", "r"}));
-    QStringList after;
-    for (const char* name : kInputs) after << fixture.edit(name)->text();
-    QCOMPARE(after, before);
+    QCOMPARE(inputTexts(fixture), before);
     QTRY_COMPARE(fixture.focusName(), "eTImp");
     QTRY_VERIFY(fixture.window().isActiveWindow());
     for (const char* name : kOutputs) QVERIFY(fixture.edit(name)->isEnabled());
