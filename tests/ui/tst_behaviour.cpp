@@ -187,9 +187,7 @@ void TestBehaviour::errorBox() {
 
     for (qsizetype i = 0; i < typed.size(); i += 2)
         fixture.edit(typed[i].toLatin1())->setText(typed[i + 1]);
-    fixture.edit("eI0")->setText("i");
-    fixture.edit("eTmax")->setText("t");
-    fixture.edit("eReady")->setText("r");
+    fixture.markOutputs();
     const QStringList before = inputTexts(fixture);
     QVERIFY(fixture.tabTo("eTImp"));
 

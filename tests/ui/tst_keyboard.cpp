@@ -13,13 +13,6 @@ const QStringList kMainsCycle{"rbGI", "eEd",   "eRi",    "eTImp",    "eR",     "
 const QStringList kCapacitorCycle{"rbE", "eC",    "eUC",    "eRiC",     "eR",     "eL",
                                   "eI0", "eTmax", "eReady", "bProcess", "bClear", "bbExit"};
 
-// Texts no calculation writes, so that a test sees whether a button ran.
-void markOutputs(WindowFixture& f) {
-    f.edit("eI0")->setText("i");
-    f.edit("eTmax")->setText("t");
-    f.edit("eReady")->setText("r");
-}
-
 }  // namespace
 
 class TestKeyboard : public QObject {
@@ -173,7 +166,7 @@ void TestKeyboard::enter() {
     QFETCH(QString, effect);
 
     QVERIFY(fixture.tabTo(focus.toLatin1()));
-    markOutputs(fixture);
+    fixture.markOutputs();
     fixture.key(key, modifiers);
 
     QCOMPARE(fixture.window().isVisible(), effect != "closes");
@@ -219,7 +212,7 @@ void TestKeyboard::escapeDoesNothing_data() {
 void TestKeyboard::escapeDoesNothing() {
     QFETCH(QString, focus);
     QVERIFY(fixture.tabTo(focus.toLatin1()));
-    markOutputs(fixture);
+    fixture.markOutputs();
     fixture.key(Qt::Key_Escape);
     QVERIFY(fixture.window().isVisible());
     QCOMPARE(fixture.focusName(), focus);

@@ -27,6 +27,12 @@ QStringList WindowFixture::outputs() {
     return {edit("eI0")->text(), edit("eTmax")->text(), edit("eReady")->text()};
 }
 
+void WindowFixture::markOutputs() {
+    edit("eI0")->setText("i");
+    edit("eTmax")->setText("t");
+    edit("eReady")->setText("r");
+}
+
 void WindowFixture::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(window_->windowHandle(), key, modifiers);
 }

@@ -29,6 +29,9 @@ class WindowFixture {
     QString focusName() const;
     // The texts of eI0, eTmax and eReady.
     QStringList outputs();
+    // Fills eI0, eTmax and eReady with "i", "t" and "r", texts no calculation
+    // writes, so that a test sees whether a button ran.
+    void markOutputs();
 
     // Key presses go in through the window, as the keyboard's would.
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
