@@ -13,7 +13,7 @@
 namespace {
 
 pik::InputTexts mains_texts(const char* timp) {
-    pik::InputTexts in = pik::initial_texts();
+    pik::InputTexts in = pik::initial_texts(".");
     in.TImp = timp;
     return in;
 }
@@ -64,7 +64,8 @@ BENCHMARK_CAPTURE(BareScanMains, Mains10ms, 10.0L)->Unit(benchmark::kMicrosecond
 BENCHMARK_CAPTURE(Calculate, Mains30ms, mains_texts("30"), pik::SourceFlags{true, false})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BareScanMains, Mains30ms, 30.0L)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Calculate, CapacitorDefaults, pik::initial_texts(), pik::SourceFlags{false, true})
+BENCHMARK_CAPTURE(Calculate, CapacitorDefaults, pik::initial_texts("."),
+                  pik::SourceFlags{false, true})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareScanCapacitor)->Unit(benchmark::kMicrosecond);
 

@@ -19,7 +19,8 @@ constexpr int kUsageError = 64;
 
 int run_once(pik::PulseState& state, const pik::cli::Options& o, const std::string& separator) {
     using Kind = pik::cli::Press::Kind;
-    const pik::cli::Press press = pik::cli::press_calculate(state, o.texts, o.capacitor, separator);
+    const pik::cli::Press press = pik::cli::press_calculate(
+        state, pik::cli::input_texts(o, separator), o.capacitor, separator);
     if (press.kind == Kind::Error) {
         std::cerr << press.error << '\n';
         return kError;

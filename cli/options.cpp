@@ -39,6 +39,12 @@ bool is_one_character(const std::string& text) {
     return starts == 1;
 }
 
+InputTexts input_texts(const Options& options, std::string_view separator) {
+    InputTexts texts = initial_texts(separator);
+    for (const auto& [member, value] : options.texts) texts.*member = value;
+    return texts;
+}
+
 Options parse_options(const std::vector<std::string>& args) {
     Options o;
     const std::pair<const char*, std::string InputTexts::*> fields[] = {
@@ -70,7 +76,7 @@ Options parse_options(const std::vector<std::string>& args) {
             bool known = false;
             for (const auto& [field, member] : fields) {
                 if (name == field) {
-                    o.texts.*member = value;
+                    o.texts.emplace_back(member, value);
                     known = true;
                 }
             }

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "command/calculate.h"
@@ -12,9 +14,14 @@ struct Options {
     bool help = false;
     bool batch = false;
     bool capacitor = false;
-    InputTexts texts = initial_texts();
+    // The input texts given on the command line, in the order given.
+    std::vector<std::pair<std::string InputTexts::*, std::string>> texts;
     std::optional<std::string> separator;  // the system's when not given
 };
+
+// The eight input texts: the initial ones written with `separator`, replaced
+// by those the command line gave.
+InputTexts input_texts(const Options& options, std::string_view separator);
 
 // Parses the arguments after the program name. Throws std::invalid_argument
 // with a one-line reason for anything it does not understand.

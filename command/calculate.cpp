@@ -45,7 +45,17 @@ OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view s
 
 }  // namespace
 
-InputTexts initial_texts() { return {"0.1", "0.001", "220", "0.25", "10", "1000", "300", "0.15"}; }
+InputTexts initial_texts(std::string_view separator) {
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on operator+ here.
+    const auto fraction = [separator](const char* whole, const char* digits) {
+        std::string text(whole);
+        text.append(separator).append(digits);
+        return text;
+    };
+    return {
+        fraction("0", "1"), fraction("0", "001"), "220", fraction("0", "25"), "10", "1000", "300",
+        fraction("0", "15")};
+}
 
 CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags flags,
                           std::string_view separator) {

@@ -13,7 +13,9 @@ struct InputTexts {
 };
 
 // The boxes' texts when the program starts; also the defaults of pik-calc.
-InputTexts initial_texts();
+// Fractions are written with `separator`, so that the program can calculate
+// from its own defaults in any locale.
+InputTexts initial_texts(std::string_view separator);
 
 // Which source's boxes are enabled: eEd for the mains, eUC for the capacitor.
 struct SourceFlags {

@@ -132,7 +132,7 @@ TfPIK::~TfPIK() { disconnect(focusChanges_); }
 void TfPIK::buildControls() {
     const Placer at(layout_scale(font()));
     setFixedSize(at(617), at(388));
-    const pik::InputTexts initial = pik::initial_texts();
+    const pik::InputTexts initial = pik::initial_texts(separator_);
 
     GroupBox2 = groupBox(this, "GroupBox2", {16, 96, 305, 57}, "Тип импульсного генератора:", at);
     rbGI = radio(GroupBox2, "rbGI", {8, 16, 289, 17},

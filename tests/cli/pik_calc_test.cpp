@@ -94,9 +94,15 @@ TEST(PikCalcHelp, PrintsUsageAndSucceeds) {
 
 TEST(PikCalcSeparator, DefaultFollowsSystemLocale) {
     EXPECT_EQ(run("", "", "LC_ALL=C LANG=C").out, "696.6\n7.1\nГотов ...\n");
+    // The defaults follow the separator; a typed full stop is still no number.
     Outcome comma = run("", "", "LC_ALL=de_DE.UTF-8");
-    EXPECT_EQ(comma.status, 2);
-    EXPECT_EQ(comma.err, "'0.1' is not a valid floating point value.\n");
+    EXPECT_EQ(comma.status, 0);
+    EXPECT_EQ(comma.out, "696,6\n7,1\nГотов ...\n");
+    EXPECT_EQ(run("--source=capacitor", "", "LC_ALL=de_DE.UTF-8").out,
+              "250\n1,445\nРазряд колебательный. Готов ...\n");
+    Outcome typed = run("--R=0.1", "", "LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(typed.status, 2);
+    EXPECT_EQ(typed.err, "'0.1' is not a valid floating point value.\n");
 }
 
 TEST(PikCalcBatch, RunsLinesInOrderAgainstOneState) {

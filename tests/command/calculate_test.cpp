@@ -16,7 +16,7 @@ namespace {
 using Edit = std::function<void(InputTexts&)>;
 
 InputTexts edited(const Edit& edit) {
-    InputTexts in = initial_texts();
+    InputTexts in = initial_texts(".");
     if (edit) edit(in);
     return in;
 }
@@ -260,7 +260,7 @@ TEST(CalculateState, ConversionErrorKeepsFieldsFromFailingBoxOn) {
     PulseState state;
     state.params.L = 7;
     state.params.Ed = 8;
-    InputTexts in = initial_texts();
+    InputTexts in = initial_texts(".");
     in.R = "2";
     in.L = "oops";
     EXPECT_THROW(Calculate(state, in, kMains, "."), ConversionError);
@@ -271,7 +271,7 @@ TEST(CalculateState, ConversionErrorKeepsFieldsFromFailingBoxOn) {
 
 TEST(CalculateState, FaultKeepsConvertedParameters) {
     PulseState state;
-    InputTexts in = initial_texts();
+    InputTexts in = initial_texts(".");
     in.R = "1e3000";
     EXPECT_THROW(Calculate(state, in, kMains, "."), FloatingPointError);
     EXPECT_EQ(state.params.R, 1e3000L);
@@ -280,11 +280,11 @@ TEST(CalculateState, FaultKeepsConvertedParameters) {
 
 TEST(CalculateState, RepeatedCalculationsAgreeAndRecoverAfterFault) {
     PulseState state;
-    CalculateResult first = Calculate(state, initial_texts(), kCapacitor, ".");
-    InputTexts bad = initial_texts();
+    CalculateResult first = Calculate(state, initial_texts("."), kCapacitor, ".");
+    InputTexts bad = initial_texts(".");
     bad.R = "1e3000";
     EXPECT_THROW(Calculate(state, bad, kMains, "."), FloatingPointError);
-    CalculateResult again = Calculate(state, initial_texts(), kCapacitor, ".");
+    CalculateResult again = Calculate(state, initial_texts("."), kCapacitor, ".");
     EXPECT_EQ(again.texts.I0, first.texts.I0);
     EXPECT_EQ(again.texts.Tmax, first.texts.Tmax);
     EXPECT_EQ(again.texts.Ready, first.texts.Ready);
@@ -292,8 +292,8 @@ TEST(CalculateState, RepeatedCalculationsAgreeAndRecoverAfterFault) {
 
 TEST(CalculateSources, NeitherEnabledChangesNothingAndBothLetCapacitorWriteLast) {
     PulseState state;
-    EXPECT_EQ(Calculate(state, initial_texts(), {false, false}, ".").outcome, Outcome::NoSource);
-    CalculateResult both = Calculate(state, initial_texts(), {true, true}, ".");
+    EXPECT_EQ(Calculate(state, initial_texts("."), {false, false}, ".").outcome, Outcome::NoSource);
+    CalculateResult both = Calculate(state, initial_texts("."), {true, true}, ".");
     EXPECT_EQ(both.texts.Ready, messages::kReadyOscillatory);
     EXPECT_EQ(both.texts.I0, "250");
 }
@@ -303,18 +303,18 @@ TEST(CalculateSeparator, CommaReadsAndWritesWithComma) {
     EXPECT_THROW(
         {
             try {
-                Calculate(state, initial_texts(), kMains, ",");
+                Calculate(state, initial_texts("."), kMains, ",");
             } catch (const ConversionError& e) {
                 EXPECT_STREQ(e.what(), "'0.1' is not a valid floating point value");
                 throw;
             }
         },
         ConversionError);
-    InputTexts in = initial_texts();
-    in.R = "0,1";
-    in.L = "0,001";
-    in.Ri = "0,25";
-    in.RiC = "0,15";
+    InputTexts in = initial_texts(",");
+    EXPECT_EQ(in.R, "0,1");
+    EXPECT_EQ(in.L, "0,001");
+    EXPECT_EQ(in.Ri, "0,25");
+    EXPECT_EQ(in.RiC, "0,15");
     CalculateResult r = Calculate(state, in, kMains, ",");
     EXPECT_EQ(r.texts.I0, "696,6");
     EXPECT_EQ(r.texts.Tmax, "7,1");

@@ -12,29 +12,30 @@ class TestComma : public QObject {
     void init() { QVERIFY(fixture.open(pik::system_decimal_separator())); }
     void cleanup() { fixture.close(); }
 
+    void initialTextsCalculate();
     void fullStopTextsAreNotNumbers();
-    void commaTextsCalculate();
 };
 
-// eR is converted first, so its full stop is the one reported.
+// The window's own initial texts are written with the locale's separator.
+void TestComma::initialTextsCalculate() {
+    QCOMPARE(fixture.edit("eR")->text(), "0,1");
+    QCOMPARE(fixture.edit("eRiC")->text(), "0,15");
+    QVERIFY(fixture.tabTo("eR"));
+    fixture.key(Qt::Key_Return);
+    QCOMPARE(fixture.edit("eI0")->text(), "696,6");
+    QCOMPARE(fixture.edit("eTmax")->text(), "7,1");
+    QCOMPARE(fixture.edit("eReady")->text(), "Готов ...");
+}
+
+// Reading stays strict: a typed full stop is no number.
 void TestComma::fullStopTextsAreNotNumbers() {
+    fixture.edit("eR")->setText("0.1");
     QVERIFY(fixture.tabTo("eR"));
     fixture.key(Qt::Key_Return);
     const QList<SeenBox> boxes = fixture.boxes().take();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, "'0.1' is not a valid floating point value.");
     QCOMPARE(fixture.edit("eI0")->text(), "");
-}
-
-void TestComma::commaTextsCalculate() {
-    for (const auto& [box, text] :
-         {std::pair{"eR", "0,1"}, {"eL", "0,001"}, {"eRi", "0,25"}, {"eRiC", "0,15"}})
-        fixture.edit(box)->setText(text);
-    QVERIFY(fixture.tabTo("eR"));
-    fixture.key(Qt::Key_Return);
-    QCOMPARE(fixture.edit("eI0")->text(), "696,6");
-    QCOMPARE(fixture.edit("eTmax")->text(), "7,1");
-    QCOMPARE(fixture.edit("eReady")->text(), "Готов ...");
 }
 
 int main(int argc, char** argv) {
