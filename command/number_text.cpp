@@ -203,4 +203,11 @@ std::string write_number(long double value, std::string_view separator) {
     return out;
 }
 
+std::string write_number_full(long double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+    (void)ec;  // 64 bytes always hold 17 digits, a sign and a 4-digit exponent
+    return std::string(buf, end);
+}
+
 }  // namespace pik

@@ -28,4 +28,9 @@ long double read_number(std::string_view text, std::string_view separator);
 // exponents -3..4, else d.dddEx; trailing zeros dropped, halves away from zero.
 std::string write_number(long double value, std::string_view separator);
 
+// Writes a finite value for other programs to read: up to 17 significant
+// digits (enough to single out a double), a full stop whatever the locale,
+// no trailing zeros, and an exponent ("1.5e-05") below 1e-4 or from 1e17 on.
+std::string write_number_full(long double value);
+
 }  // namespace pik

@@ -188,5 +188,28 @@ TEST(TrimBlanks, RemovesOnlyCodesUpTo32) {
     EXPECT_EQ(trim_blanks("\x01\x02"), "");
 }
 
+struct FullCase {
+    std::string name;
+    long double value;
+    std::string expected;
+};
+
+class WriteNumberFull : public ::testing::TestWithParam<FullCase> {};
+
+TEST_P(WriteNumberFull, WritesSeventeenDigitsWithAPoint) {
+    EXPECT_EQ(write_number_full(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WriteNumberFull,
+    ::testing::Values(FullCase{"Zero", 0.0L, "0"}, FullCase{"Integer", 220.0L, "220"},
+                      // 0.1 rounds to 17 digits as 0.1 exactly: the zeros go.
+                      FullCase{"ShortFraction", 0.1L, "0.1"},
+                      FullCase{"SeventeenDigits", 1.0L / 3.0L, "0.33333333333333333"},
+                      FullCase{"Negative", -696.68L, "-696.68"},
+                      FullCase{"SmallUsesExponent", 0.000015L, "1.5e-05"},
+                      FullCase{"LargeUsesExponent", 1e20L, "1e+20"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace pik
