@@ -174,6 +174,7 @@ void TfPIK::buildControls() {
     describe(eTmax, label(GroupBox5, "Label19", {96, 48}, "Время достижения пика, мсек", at));
 
     eReady = edit(this, "eReady", {336, 296, 265, 21}, pik::messages::kReady, at);
+    eReady->setAccessibleName(QStringLiteral("Состояние"));
 
     bProcess = button(this, "bProcess", {336, 352, 75, 25}, "Расчет", at);
     bProcess->setDefault(true);
@@ -212,6 +213,10 @@ void TfPIK::connectHandlers() {
         connect(radio, &QRadioButton::toggled, this, &TfPIK::keepCheckedRadioButtonAsTabStop);
     }
     for (QPushButton* push : {bProcess, bClear, bbExit}) push->installEventFilter(this);
+    // Under some platform themes (GTK's among them) Return is a key that
+    // presses the focused control, and a group box takes it as a press of its
+    // check box: Enter must reach the dialog's default-button rule first.
+    for (QGroupBox* group : findChildren<QGroupBox*>()) group->installEventFilter(this);
     // Qt hands the tab stop to whichever radio button takes the focus, after
     // the focus-in event; the tab stop must stay with the checked one.
     focusChanges_ =
@@ -264,10 +269,14 @@ void TfPIK::bClearClick() {
     eReady->setText(QString::fromUtf8(pik::messages::kReady));
 }
 
-// rbGIClick runs whenever rbGI takes the focus, except when the focus merely
-// comes back to it with the window's activation.
+// rbGIClick runs whenever rbGI takes the focus while checked, except when the
+// focus merely comes back to it with the window's activation.
 void TfPIK::rbGIFocused(Qt::FocusReason reason) {
     if (reason == Qt::ActiveWindowFocusReason && deactivatedOnce_) return;
+    // A focus that leaves rbGI unchecked (a right-click, a press released
+    // elsewhere) must not switch the boxes away from the checked source:
+    // the enabled boxes are what Calculate takes as the source.
+    if (!rbGI->isChecked()) return;
     rbGIClick();
 }
 
@@ -295,6 +304,14 @@ bool TfPIK::eventFilter(QObject* watched, QEvent* event) {
         const int key = keyEvent->key();
         if (auto* radio = qobject_cast<QRadioButton*>(watched); radio && isArrow(key)) {
             moveAmongRadioButtons(radio, key);
+            return true;
+        }
+        // Enter on a radio button, or passed up to a group box from an edit
+        // box in it, goes straight to the dialog's own key handling: it
+        // presses the default button, or nothing with a modifier held.
+        if (isEnter(key) &&
+            (qobject_cast<QRadioButton*>(watched) || qobject_cast<QGroupBox*>(watched))) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;
         }
         // A focused push button would take Enter with any modifier held.

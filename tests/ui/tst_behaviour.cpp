@@ -26,6 +26,15 @@ bool mainsEnabled(WindowFixture& f) {
     return mains;
 }
 
+// Exactly the capacitor's three boxes are enabled.
+bool capacitorEnabled(WindowFixture& f) {
+    for (const char* box : {"eEd", "eRi", "eTImp"})
+        if (f.edit(box)->isEnabled()) return false;
+    for (const char* box : {"eC", "eUC", "eRiC"})
+        if (!f.edit(box)->isEnabled()) return false;
+    return true;
+}
+
 void click(WindowFixture& f, const char* name) { QTest::mouseClick(f.find(name), Qt::LeftButton); }
 
 }  // namespace
@@ -40,7 +49,8 @@ class TestBehaviour : public QObject {
     void cleanup() { fixture.close(); }
 
     void switchingSourceKeepsTextsAndResults();
-    void pressOnMainsReleasedElsewhere();
+    void focusWithoutCheckingMains_data();
+    void focusWithoutCheckingMains();
     void clear_data();
     void clear();
     void typedCalculation_data();
@@ -68,30 +78,39 @@ void TestBehaviour::switchingSourceKeepsTextsAndResults() {
     QCOMPARE(inputTexts(fixture), inputs);
 }
 
-// The press gives rbGI the focus, which switches the boxes to the mains; the
-// release outside leaves rbE checked, and the tab stop with it.
-void TestBehaviour::pressOnMainsReleasedElsewhere() {
+void TestBehaviour::focusWithoutCheckingMains_data() {
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("release");
+    QTest::newRow("left press released outside") << Qt::LeftButton << QPoint(5, -40);
+    QTest::newRow("right click") << Qt::RightButton << QPoint(5, 5);
+}
+
+// The press gives rbGI the focus but leaves rbE checked: the boxes stay with
+// the capacitor, the tab stop with rbE, and Calculate runs the capacitor.
+void TestBehaviour::focusWithoutCheckingMains() {
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, release);
     click(fixture, "rbE");
     auto* mains = fixture.find<QRadioButton>("rbGI");
-    QTest::mousePress(mains, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(mains, Qt::LeftButton, {}, QPoint(5, -40));
+    QTest::mousePress(mains, button, {}, QPoint(5, 5));
+    QTest::mouseRelease(mains, button, {}, release);
 
     QCOMPARE(fixture.focusName(), "rbGI");
     QVERIFY(!mains->isChecked());
     QVERIFY(fixture.find<QRadioButton>("rbE")->isChecked());
-    QVERIFY(mainsEnabled(fixture));
+    QVERIFY(capacitorEnabled(fixture));
 
     fixture.key(Qt::Key_Tab);
     QCOMPARE(fixture.focusName(), "rbE");
     fixture.key(Qt::Key_Tab);
-    QCOMPARE(fixture.focusName(), "eEd");
+    QCOMPARE(fixture.focusName(), "eC");
     fixture.key(Qt::Key_Backtab);
     QCOMPARE(fixture.focusName(), "rbE");
     QVERIFY(!mains->isChecked());
 
     QVERIFY(fixture.tabTo("eR"));
     fixture.key(Qt::Key_Return);
-    QCOMPARE(fixture.outputs(), QStringList({"696.6", "7.1", "Готов ..."}));
+    QCOMPARE(fixture.outputs(), QStringList({"250", "1.445", "Разряд колебательный. Готов ..."}));
 }
 
 void TestBehaviour::clear_data() {

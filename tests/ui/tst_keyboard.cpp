@@ -34,6 +34,7 @@ class TestKeyboard : public QObject {
     void mouseFocusLeavesTheTextUnselected();
     void enter_data();
     void enter();
+    void themeMakesReturnAPressKey();
     void defaultFrameFollowsEntersTarget_data();
     void defaultFrameFollowsEntersTarget();
     void escapeDoesNothing_data();
@@ -135,7 +136,10 @@ void TestKeyboard::mouseFocusLeavesTheTextUnselected() {
     QVERIFY(!edit->hasSelectedText());
 }
 
+// Every control that takes the focus, in both source states: the controls
+// inside group boxes are where a theme's press keys can swallow Enter.
 void TestKeyboard::enter_data() {
+    QTest::addColumn<bool>("capacitor");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -143,39 +147,72 @@ void TestKeyboard::enter_data() {
 
     const std::pair<const char*, Qt::KeyboardModifiers> held[] = {
         {"Shift", Qt::ShiftModifier}, {"Ctrl", Qt::ControlModifier}, {"Alt", Qt::AltModifier}};
-    const std::pair<const char*, const char*> targets[] = {
-        {"eR", "calculates"},       {"rbGI", "calculates"}, {"eReady", "calculates"},
-        {"bProcess", "calculates"}, {"bClear", "clears"},   {"bbExit", "closes"}};
-    for (const auto& [focus, effect] : targets) {
-        QTest::addRow("Enter on %s", focus)
-            << focus << Qt::Key_Return << Qt::KeyboardModifiers() << effect;
-        for (const auto& [name, modifier] : held)
-            QTest::addRow("%s+Enter on %s", name, focus)
-                << focus << Qt::Key_Return << modifier << "nothing";
+    const auto effectOn = [](const QString& focus) {
+        return focus == "bClear" ? "clears" : focus == "bbExit" ? "closes" : "calculates";
+    };
+    for (bool capacitor : {false, true}) {
+        const char* state = capacitor ? "capacitor" : "mains";
+        for (const QString& focus : capacitor ? kCapacitorCycle : kMainsCycle) {
+            const QByteArray name = focus.toLatin1();
+            QTest::addRow("%s, Enter on %s", state, name.data())
+                << capacitor << focus << Qt::Key_Return << Qt::KeyboardModifiers()
+                << effectOn(focus);
+            for (const auto& [held_name, modifier] : held)
+                QTest::addRow("%s, %s+Enter on %s", state, held_name, name.data())
+                    << capacitor << focus << Qt::Key_Return << modifier << "nothing";
+        }
     }
-    QTest::newRow("keypad Enter on eR")
-        << "eR" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "calculates";
+    const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
+    QTest::newRow("keypad Enter on eR") << false << "eR" << Qt::Key_Enter << keypad << "calculates";
+    QTest::newRow("keypad Enter on rbE")
+        << true << "rbE" << Qt::Key_Enter << keypad << "calculates";
     QTest::newRow("keypad Enter on bClear")
-        << "bClear" << Qt::Key_Enter << Qt::KeyboardModifiers(Qt::KeypadModifier) << "clears";
+        << false << "bClear" << Qt::Key_Enter << keypad << "clears";
+    // Space keeps its own meaning: it presses a focused button and is typed
+    // into an edit box; on the checked radio button it changes nothing.
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Space on bProcess")
+        << false << "bProcess" << Qt::Key_Space << none << "calculates";
+    QTest::newRow("Space on bClear") << false << "bClear" << Qt::Key_Space << none << "clears";
+    QTest::newRow("Space on rbGI") << false << "rbGI" << Qt::Key_Space << none << "nothing";
+    QTest::newRow("Space on eR") << false << "eR" << Qt::Key_Space << none << "nothing";
 }
 
 void TestKeyboard::enter() {
+    QFETCH(bool, capacitor);
     QFETCH(QString, focus);
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, effect);
 
+    if (capacitor) fixture.key(Qt::Key_Down);
     QVERIFY(fixture.tabTo(focus.toLatin1()));
     fixture.markOutputs();
     fixture.key(key, modifiers);
 
     QCOMPARE(fixture.window().isVisible(), effect != "closes");
-    if (effect == "calculates")
+    if (effect == "calculates" && capacitor)
+        QCOMPARE(fixture.outputs(),
+                 QStringList({"250", "1.445", "Разряд колебательный. Готов ..."}));
+    else if (effect == "calculates")
         QCOMPARE(fixture.outputs(), QStringList({"696.6", "7.1", "Готов ..."}));
     else if (effect == "clears")
         QCOMPARE(fixture.outputs(), QStringList({"", "", "Готов ..."}));
     else
         QCOMPARE(fixture.outputs(), QStringList({"i", "t", "r"}));
+    if (focus.startsWith("rb")) QCOMPARE(fixture.find<QRadioButton>("rbE")->isChecked(), capacitor);
+}
+
+// The second run of this suite is only worth having if the theme it names
+// really makes Return a press key: then Return alone checks a bare radio
+// button, as a click would.
+void TestKeyboard::themeMakesReturnAPressKey() {
+    const bool pressKey = qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == "gtk3";
+    QRadioButton bare(QStringLiteral("bare"));
+    bare.show();
+    QVERIFY(QTest::qWaitForWindowActive(&bare));
+    QTest::keyClick(&bare, Qt::Key_Return);
+    QCOMPARE(bare.isChecked(), pressKey);
 }
 
 void TestKeyboard::defaultFrameFollowsEntersTarget_data() {

@@ -33,6 +33,7 @@ class TestLayout : public QObject {
     void editBoxesHaveNoLengthLimit();
     void editBoxesAreNamedByTheirLabels_data();
     void editBoxesAreNamedByTheirLabels();
+    void statusBoxHasAName();
     void closeButtonPicture();
     void mainIcon();
 };
@@ -269,6 +270,13 @@ void TestLayout::editBoxesAreNamedByTheirLabels() {
         QAccessible::queryAccessibleInterface(fixture.edit(QTest::currentDataTag()));
     QVERIFY(box);
     QCOMPARE(box->text(QAccessible::Name), fixture.find<QLabel>(label.toLatin1())->text());
+}
+
+// The status box has no label beside it; a screen reader still names it.
+void TestLayout::statusBoxHasAName() {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(fixture.edit("eReady"));
+    QVERIFY(box);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Состояние"));
 }
 
 void TestLayout::closeButtonPicture() {
