@@ -3,8 +3,10 @@
 #include "locale/decimal_separator.h"
 #include "ui/PIKProg.h"
 #include "ui/application.h"
+#include "ui/command_line.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = answer_without_window(argc, argv)) return *status;
     QApplication application(argc, argv);
     // Read once: a later change of the system's settings is seen at the next start.
     std::string separator = pik::system_decimal_separator();
