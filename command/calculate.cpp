@@ -21,9 +21,12 @@ constexpr long double kMaxMainsVoltage = 220.0L;
 constexpr long double kMaxBankVoltage = 300.0L;
 constexpr long double kSqrt2 = 1.41421356237309504880168872420969808L;
 
-// The message of the first range check that fails, in the order the user is
-// told about them, or nullptr when all pass. Both sources' values are checked
-// whichever is selected.
+OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view separator) {
+    return {write_number(peak.I0, separator), write_number(peak.Tmax * 1000.0L, separator), status};
+}
+
+}  // namespace
+
 const char* first_failed_check(const TPulseParams& p) {
     if (!(p.R > 0)) return messages::kResistance;
     if (!(p.L > 0)) return messages::kInductance;
@@ -39,11 +42,7 @@ const char* first_failed_check(const TPulseParams& p) {
     return nullptr;
 }
 
-OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view separator) {
-    return {write_number(peak.I0, separator), write_number(peak.Tmax * 1000.0L, separator), status};
-}
-
-}  // namespace
+long double mains_amplitude(long double Ed) { return kSqrt2 * Ed; }
 
 InputTexts initial_texts(std::string_view separator) {
     // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on operator+ here.
@@ -74,7 +73,7 @@ CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags f
     if (const char* message = first_failed_check(p))
         return {Outcome::CheckFailed, {"", "", message}};
 
-    p.Um = kSqrt2 * p.Ed;
+    p.Um = mains_amplitude(p.Ed);
 
     CalculateResult result{Outcome::NoSource, {}};
     if (flags.mainsEnabled) {

@@ -38,6 +38,14 @@ struct CalculateResult {
     OutputTexts texts;
 };
 
+// The message of the first range check that fails, in the order the user is
+// told about them, or nullptr when all pass. Both sources' values are checked
+// whichever is selected.
+const char* first_failed_check(const TPulseParams& p);
+
+// The mains amplitude Um for the rms voltage Ed.
+long double mains_amplitude(long double Ed);
+
 // The Calculate command: converts the texts into state.params, checks them,
 // runs the selected source's peak search into state.peak and returns the texts
 // of eI0, eTmax and eReady. `separator` is the decimal separator, one UTF-8

@@ -1,0 +1,38 @@
+#include "corners.h"
+
+#include "study/tolerance_sample.h"
+
+namespace pik::study {
+
+Corner corner_at(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
+                 std::size_t index) {
+    Corner c{{}, nominal, 0, 0};
+    for (std::size_t j = 0; j < tolerances.size(); ++j) {
+        const bool high = (index >> j) & 1U;
+        c.high.push_back(high);
+        c.params.*tolerances[j].input->param *=
+            high ? tolerances[j].high_factor() : tolerances[j].low_factor();
+    }
+    return c;
+}
+
+WorstCase find_worst_case(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
+                          bool capacitor) {
+    WorstCase w;
+    w.corners = std::size_t{1} << tolerances.size();
+    for (std::size_t index = 0; index < w.corners; ++index) {
+        Corner c = corner_at(nominal, tolerances, index);
+        const SampleResult r = evaluate_parameters(c.params, capacitor);
+        if (!r.ok()) {
+            ++w.failed;
+            continue;
+        }
+        c.current_A = r.current_A;
+        c.time_s = r.time_s;
+        if (!w.highest || c.current_A > w.highest->current_A) w.highest = c;
+        if (!w.lowest || c.current_A < w.lowest->current_A) w.lowest = c;
+    }
+    return w;
+}
+
+}  // namespace pik::study

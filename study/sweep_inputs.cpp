@@ -1,0 +1,15 @@
+#include "sweep_inputs.h"
+
+#include <stdexcept>
+
+namespace pik::study {
+
+const StudyInput& study_input(std::string_view name) {
+    for (const StudyInput& input : kStudyInputs)
+        if (name == input.name) return input;
+    std::string message = "unknown input '";
+    message.append(name).append("' (one of R L Ed Ri TImp C UC RiC)");
+    throw std::invalid_argument(message);
+}
+
+}  // namespace pik::study

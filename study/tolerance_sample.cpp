@@ -1,0 +1,30 @@
+#include "tolerance_sample.h"
+
+#include "calc/analysis.h"
+#include "command/calculate.h"
+#include "study/random.h"
+
+namespace pik::study {
+
+SampleResult evaluate_parameters(TPulseParams p, bool capacitor) {
+    if (const char* message = first_failed_check(p)) return {message};
+    p.Um = mains_amplitude(p.Ed);
+    const PulseSummary s = summarise_pulse(p, capacitor);
+    for (const AnalysisValue* v : {&s.exact_peak_current_A, &s.exact_peak_time_s, &s.i2t_A2s})
+        if (!v->available()) return {v->reason};
+    return {"", *s.exact_peak_current_A.value, *s.exact_peak_time_s.value, *s.i2t_A2s.value};
+}
+
+TPulseParams sample_parameters(const TPulseParams& nominal,
+                               const std::vector<Tolerance>& tolerances, Distribution distribution,
+                               std::uint64_t seed, std::uint64_t index) {
+    TPulseParams p = nominal;
+    for (std::size_t j = 0; j < tolerances.size(); ++j) {
+        const Tolerance& t = tolerances[j];
+        p.*t.input->param *=
+            tolerance_factor(t, distribution, unit_open(random_word(seed, index, j)));
+    }
+    return p;
+}
+
+}  // namespace pik::study

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "calc/pulse.h"
+#include "study/tolerance.h"
+
+namespace pik::study {
+
+// What one set of parameters came to: the exact peak, its time and I2t, or
+// the reason it has none (a range check's message or an arithmetic fault's).
+struct SampleResult {
+    std::string failure;  // empty when the three values are there
+    long double current_A = 0, time_s = 0, i2t_A2s = 0;
+
+    bool ok() const { return failure.empty(); }
+};
+
+// Runs the Calculate command's range checks on `p`, then the pulse summary,
+// as a press of Calculate on these values would.
+SampleResult evaluate_parameters(TPulseParams p, bool capacitor);
+
+// The parameters of sample `index`: the nominal values, each toleranced one
+// multiplied by its factor; a pure function of its arguments.
+TPulseParams sample_parameters(const TPulseParams& nominal,
+                               const std::vector<Tolerance>& tolerances, Distribution distribution,
+                               std::uint64_t seed, std::uint64_t index);
+
+}  // namespace pik::study
