@@ -25,6 +25,16 @@ class TfPIK : public QDialog {
     explicit TfPIK(std::string decimalSeparator, QWidget* parent = nullptr);
     ~TfPIK() override;
 
+    const std::string& decimalSeparator() const { return separator_; }
+
+  signals:
+    // After a Calculate that calculated: the parameters it checked, whether
+    // the capacitor ran, and the texts it wrote into eI0 and eTmax.
+    void calculated(const pik::TPulseParams& params, bool capacitor, const QString& I0,
+                    const QString& Tmax);
+    // After a Calculate whose range check failed: the check's message.
+    void checkFailed(const QString& message);
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
