@@ -249,7 +249,8 @@ void TfPIK::bProcessClick() {
                 eI0->setText(QString::fromStdString(out.I0));
                 eTmax->setText(QString::fromStdString(out.Tmax));
                 eReady->setText(QString::fromStdString(out.Ready));
-                emit calculated(state_.params, eUC->isEnabled(), eI0->text(), eTmax->text());
+                emit calculated(state_.params, eUC->isEnabled(), state_.peak, eI0->text(),
+                                eTmax->text());
                 break;
             case pik::Outcome::CheckFailed:
                 eReady->setText(QString::fromStdString(out.Ready));

@@ -29,9 +29,9 @@ class TfPIK : public QDialog {
 
   signals:
     // After a Calculate that calculated: the parameters it checked, whether
-    // the capacitor ran, and the texts it wrote into eI0 and eTmax.
-    void calculated(const pik::TPulseParams& params, bool capacitor, const QString& I0,
-                    const QString& Tmax);
+    // the capacitor ran, the peak it found and the texts it wrote into eI0 and eTmax.
+    void calculated(const pik::TPulseParams& params, bool capacitor, const pik::TPeak& peak,
+                    const QString& I0, const QString& Tmax);
     // After a Calculate whose range check failed: the check's message.
     void checkFailed(const QString& message);
 
