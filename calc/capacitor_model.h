@@ -36,6 +36,15 @@ class CapacitorCurrent {
 
     DischargeRegime regime() const { return regime_; }
 
+    // The constants of the regime's formula, for the analysis of the pulse's
+    // shape: p1, p2 and k of the overdamped form; m (as p1) and UC/L (as k) of
+    // the critically damped one; alpha and wd of the oscillatory one.
+    Real p1() const { return p1_; }
+    Real p2() const { return p2_; }
+    Real k() const { return k_; }
+    Real alpha() const { return alpha_; }
+    Real omega_d() const { return omegaD_; }
+
     Real operator()(Real t) const {
         switch (regime_) {
             case DischargeRegime::Overdamped:

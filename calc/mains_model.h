@@ -36,9 +36,6 @@ class MainsCurrent {
         return decayed(at_T3(), Real(kT3), t);
     }
 
-  private:
-    static Real omega() { return Real(kOmega); }
-
     // F(s), s counted from the start of a driven half-cycle.
     Real driven(Real s) const {
         const auto [sin_ws, cos_ws] = sincos(omega() * s);
@@ -47,6 +44,13 @@ class MainsCurrent {
         Real e = exp(((-Rs_) * s) / L_);
         return (e * omega() + x2) * A_;
     }
+
+    // The constants of F, for the analysis of the pulse's shape.
+    Real amplitude() const { return A_; }
+    Real rs_over_l() const { return RsOverL_; }
+
+  private:
+    static Real omega() { return Real(kOmega); }
 
     // Free decay through the load alone from the current i0 at time t0 to time t.
     Real decayed(Real i0, Real t0, Real t) const { return exp(((-R_) * (t - t0)) / L_) * i0; }
