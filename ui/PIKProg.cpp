@@ -17,49 +17,38 @@
 #include "command/calculate.h"
 #include "command/messages.h"
 #include "ui/application.h"
+#include "ui/info_group_colours.h"
 #include "ui/pictures.h"
+#include "ui/scaled_layout.h"
 #include "ui/window_font.h"
 
 namespace {
 
-// Places and sizes as drawn for text 13 px high, scaled to the window font.
-class Placer {
-  public:
-    explicit Placer(double scale) : scale_(scale) {}
-    int operator()(int v) const { return qRound(v * scale_); }
-    QRect operator()(QRect r) const {
-        return {(*this)(r.x()), (*this)(r.y()), (*this)(r.width()), (*this)(r.height())};
-    }
-    double scale() const { return scale_; }
-
-  private:
-    double scale_;
-};
-
+// Each control is created at its place as drawn for text 13 px high; the
+// window's layout puts it on the screen at the window's scale.
 template <class Control>
-Control* place(Control* control, const char* name, QRect rect, const Placer& at) {
+Control* place(Control* control, const char* name, QRect rect, ScaledLayout& at) {
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(at(rect));
+    at.place(control, rect);
     return control;
 }
 
 QGroupBox* groupBox(QWidget* parent, const char* name, QRect rect, const char* caption,
-                    const Placer& at) {
+                    ScaledLayout& at) {
     return place(new QGroupBox(QString::fromUtf8(caption), parent), name, rect, at);
 }
 
 // Labels take their size from their text.
-QLabel* label(QWidget* parent, const char* name, QPoint pos, const char* text, const Placer& at) {
+QLabel* label(QWidget* parent, const char* name, QPoint pos, const char* text, ScaledLayout& at) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
-    label->move(at(pos.x()), at(pos.y()));
-    label->adjustSize();
+    at.placeLabel(label, pos);
     return label;
 }
 
 QLineEdit* edit(QWidget* parent, const char* name, QRect rect, const std::string& text,
-                const Placer& at) {
+                ScaledLayout& at) {
     auto* box = place(new QLineEdit(QString::fromStdString(text), parent), name, rect, at);
     box->setMaxLength(std::numeric_limits<int>::max());
     return box;
@@ -69,24 +58,13 @@ QLineEdit* edit(QWidget* parent, const char* name, QRect rect, const std::string
 void describe(QLineEdit* box, const QLabel* label) { box->setAccessibleName(label->text()); }
 
 QRadioButton* radio(QWidget* parent, const char* name, QRect rect, const char* caption,
-                    const Placer& at) {
+                    ScaledLayout& at) {
     return place(new QRadioButton(QString::fromUtf8(caption), parent), name, rect, at);
 }
 
 QPushButton* button(QWidget* parent, const char* name, QRect rect, const char* caption,
-                    const Placer& at) {
+                    ScaledLayout& at) {
     return place(new QPushButton(QString::fromUtf8(caption), parent), name, rect, at);
-}
-
-// The information groups set their own font, scaled like the places, and
-// their own caption colour.
-void ownFont(QGroupBox* box, QColor caption, const Placer& at) {
-    QFont font = box->font();
-    font.setPointSizeF(font.pointSizeF() * at.scale());
-    box->setFont(font);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::WindowText, caption);
-    box->setPalette(palette);
 }
 
 // Labels of the information groups are black whatever the system's text colour.
@@ -96,6 +74,9 @@ QLabel* black(QLabel* label) {
     label->setPalette(palette);
     return label;
 }
+
+const QColor kProgramCaption(0, 0, 255);
+const QColor kContactCaption(128, 0, 0);
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
@@ -121,6 +102,11 @@ TfPIK::TfPIK(std::string decimalSeparator, QWidget* parent)
     setFont(window_font());
     buildControls();
     connectHandlers();
+    colourInformationGroups();
+    // A style sheet sets its fonts and margins when a widget is polished:
+    // the layout is measured after that.
+    ensurePolished();
+    relayout();
     move(centred(screen()->geometry(), frameGeometry().size()));
 }
 
@@ -130,8 +116,7 @@ TfPIK::~TfPIK() { disconnect(focusChanges_); }
 // Controls are created in their tab order: Qt chains the focus in the order
 // of creation, each group box followed by its own controls.
 void TfPIK::buildControls() {
-    const Placer at(layout_scale(font()));
-    setFixedSize(at(617), at(388));
+    ScaledLayout& at = layout_;
     const pik::InputTexts initial = pik::initial_texts(separator_);
 
     GroupBox2 = groupBox(this, "GroupBox2", {16, 96, 305, 57}, "Тип импульсного генератора:", at);
@@ -181,20 +166,40 @@ void TfPIK::buildControls() {
     bClear = button(this, "bClear", {432, 352, 75, 25}, "Очистить", at);
     bbExit = button(this, "bbExit", {528, 352, 75, 25}, "Выход", at);
     bbExit->setIcon(close_icon());
-    bbExit->setIconSize(QSize(at(18), at(18)));
 
     GroupBox6 = groupBox(this, "GroupBox6", {336, 16, 265, 97}, "Программа PIK V2.0:", at);
-    ownFont(GroupBox6, QColor(0, 0, 255), at);
     black(label(GroupBox6, "Label10", {8, 16}, "Расчет параметров импульса тока", at));
     black(label(GroupBox6, "Label11", {8, 32}, "в активно-индуктивной нагрузке.", at));
     black(label(GroupBox6, "Label15", {8, 48}, "Может работать совместно с программами", at));
     black(label(GroupBox6, "Label16", {8, 64}, "Brona, T_Bronas, K_Lamel или самостоятельно", at));
 
     GroupBox7 = groupBox(this, "GroupBox7", {336, 120, 265, 73}, "Контактная информация:", at);
-    ownFont(GroupBox7, QColor(128, 0, 0), at);
     black(label(GroupBox7, "Label12", {8, 16}, "Проект PIK", at));
     black(label(GroupBox7, "Label13", {8, 32}, "E-mail: pik@example.org", at));
     black(label(GroupBox7, "Label14", {8, 48}, "URL: https://example.org/pik", at));
+}
+
+// The window's client area as drawn, 617 x 388, and the close picture's
+// 18 x 18 grow with the places.
+void TfPIK::relayout() {
+    relayoutPending_ = false;
+    const double scale = layout_.scaleFor(layout_scale(font()));
+    layout_.apply(scale);
+    setFixedSize(scaled(617, scale), scaled(388, scale));
+    bbExit->setIconSize(QSize(scaled(18, scale), scaled(18, scale)));
+}
+
+// Fonts and styles change in bursts, one event for each control: the layout
+// is measured once they have all arrived.
+void TfPIK::relayoutSoon() {
+    if (relayoutPending_) return;
+    relayoutPending_ = true;
+    QMetaObject::invokeMethod(this, &TfPIK::relayout, Qt::QueuedConnection);
+}
+
+void TfPIK::colourInformationGroups() {
+    colour_information_group(GroupBox6, kProgramCaption, palette());
+    colour_information_group(GroupBox7, kContactCaption, palette());
 }
 
 void TfPIK::connectHandlers() {
@@ -209,14 +214,11 @@ void TfPIK::connectHandlers() {
     connect(bbExit, &QPushButton::clicked, this, &QWidget::close);
 
     for (QRadioButton* radio : {rbGI, rbE}) {
-        radio->installEventFilter(this);
         connect(radio, &QRadioButton::toggled, this, &TfPIK::keepCheckedRadioButtonAsTabStop);
     }
-    for (QPushButton* push : {bProcess, bClear, bbExit}) push->installEventFilter(this);
-    // Under some platform themes (GTK's among them) Return is a key that
-    // presses the focused control, and a group box takes it as a press of its
-    // check box: Enter must reach the dialog's default-button rule first.
-    for (QGroupBox* group : findChildren<QGroupBox*>()) group->installEventFilter(this);
+    // Every control: the push buttons, the group boxes and the radio buttons
+    // for their keys, each for a change of its font or style.
+    for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
     // Qt hands the tab stop to whichever radio button takes the focus, after
     // the focus-in event; the tab stop must stay with the checked one.
     focusChanges_ =
@@ -300,6 +302,7 @@ void TfPIK::keepCheckedRadioButtonAsTabStop() {
 }
 
 bool TfPIK::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) relayoutSoon();
     if (event->type() == QEvent::FocusIn && watched == rbGI)
         rbGIFocused(static_cast<QFocusEvent*>(event)->reason());
     if (event->type() == QEvent::KeyPress) {
@@ -309,9 +312,12 @@ bool TfPIK::eventFilter(QObject* watched, QEvent* event) {
             moveAmongRadioButtons(radio, key);
             return true;
         }
-        // Enter on a radio button, or passed up to a group box from an edit
-        // box in it, goes straight to the dialog's own key handling: it
-        // presses the default button, or nothing with a modifier held.
+        // Under some platform themes (GTK's among them) Return is a key that
+        // presses the focused control, and a group box takes it as a press
+        // of its check box. Enter on a radio button, or passed up to a group
+        // box from an edit box in it, goes straight to the dialog's own key
+        // handling: it presses the default button, or nothing with a
+        // modifier held.
         if (isEnter(key) &&
             (qobject_cast<QRadioButton*>(watched) || qobject_cast<QGroupBox*>(watched))) {
             keyPressEvent(static_cast<QKeyEvent*>(event));
@@ -334,5 +340,7 @@ void TfPIK::keyPressEvent(QKeyEvent* event) {
 
 void TfPIK::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) deactivatedOnce_ = true;
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) relayoutSoon();
+    if (event->type() == QEvent::PaletteChange) colourInformationGroups();
     QDialog::changeEvent(event);
 }

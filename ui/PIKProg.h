@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calc/pulse.h"
+#include "ui/scaled_layout.h"
 
 class QGroupBox;
 class QLabel;
@@ -43,6 +44,9 @@ class TfPIK : public QDialog {
   private:
     void buildControls();
     void connectHandlers();
+    void relayout();
+    void relayoutSoon();
+    void colourInformationGroups();
 
     void rbGIClick();
     void rbEClick();
@@ -58,6 +62,8 @@ class TfPIK : public QDialog {
     QLineEdit *eR, *eL, *eEd, *eRi, *eTImp, *eC, *eUC, *eRiC, *eI0, *eTmax, *eReady;
     QPushButton *bProcess, *bClear, *bbExit;
 
+    ScaledLayout layout_;
+    bool relayoutPending_ = false;
     pik::PulseState state_;
     const std::string separator_;
     // Set once the window has lost activation: from then on a focus that
