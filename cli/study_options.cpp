@@ -1,0 +1,64 @@
+#include "study_options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "study/tolerance_study.h"
+
+namespace pik::cli {
+
+namespace {
+
+template <class Number>
+bool read_whole(std::string_view text, Number& n) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+bool take_study_option(StudyOptions& o, std::string_view name, std::string_view value) {
+    if (name == "sweep")
+        o.sweeps.emplace_back(value);
+    else if (name == "tolerance")
+        o.tolerance = value;
+    else if (name == "samples")
+        o.samples = value;
+    else if (name == "seed")
+        o.seed = value;
+    else if (name == "distribution")
+        o.distribution = value;
+    else
+        return false;
+    return true;
+}
+
+void check_study_options(const StudyOptions& o) {
+    if (o.sweep() && o.tolerance_study())
+        throw std::invalid_argument("--sweep and --tolerance do not go together");
+    if (!o.tolerance_study()) {
+        if (o.samples) throw std::invalid_argument("--samples needs --tolerance");
+        if (o.seed) throw std::invalid_argument("--seed needs --tolerance");
+        if (o.distribution) throw std::invalid_argument("--distribution needs --tolerance");
+    }
+}
+
+long long read_samples(std::string_view text) {
+    long long n = 0;
+    if (!read_whole(text, n) || n < 1 || n > study::kMaxSamples) {
+        std::string message = "--samples must be a whole number from 1 to ";
+        message.append(std::to_string(study::kMaxSamples));
+        throw std::invalid_argument(message);
+    }
+    return n;
+}
+
+std::uint64_t read_seed(std::string_view text) {
+    std::uint64_t seed = 0;
+    if (!read_whole(text, seed))
+        throw std::invalid_argument("--seed must be a whole number from 0 to 18446744073709551615");
+    return seed;
+}
+
+}  // namespace pik::cli

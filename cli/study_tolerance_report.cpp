@@ -1,0 +1,163 @@
+#include "study_tolerance_report.h"
+
+#include <ostream>
+#include <string>
+#include <utility>
+
+#include "command/number_text.h"
+
+namespace pik::cli {
+
+namespace {
+
+using study::Statistics;
+using study::Tolerance;
+
+// A JSON number with the machine writer's digits.
+nlohmann::ordered_json number(long double v) {
+    return nlohmann::ordered_json::parse(write_number_full(v));
+}
+
+struct Row {
+    const char* name;
+    long double Statistics::*member;
+};
+
+constexpr Row kRows[] = {
+    {"min", &Statistics::min}, {"p0.1", &Statistics::p0_1}, {"p1", &Statistics::p1},
+    {"p50", &Statistics::p50}, {"p99", &Statistics::p99},   {"p99.9", &Statistics::p99_9},
+    {"max", &Statistics::max}, {"mean", &Statistics::mean}, {"sd", &Statistics::sd},
+};
+
+nlohmann::ordered_json statistics_json(const Statistics& s) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const Row& row : kRows)
+        j[row.name] = s.count == 0 ? nlohmann::ordered_json() : number(s.*row.member);
+    return j;
+}
+
+// The value of an input as the user types it: the capacitance in microfarads.
+long double shown_value(const Tolerance& t, const TPulseParams& p) {
+    const long double v = p.*t.input->param;
+    return t.input->param == &TPulseParams::C ? v * 1e6L : v;
+}
+
+const char* unit(const Tolerance& t) {
+    const auto param = t.input->param;
+    if (param == &TPulseParams::L) return "H";
+    if (param == &TPulseParams::C) return "uF";
+    if (param == &TPulseParams::Ed || param == &TPulseParams::UC) return "V";
+    return "ohm";
+}
+
+nlohmann::ordered_json corner_json(const study::Corner& c,
+                                   const std::vector<Tolerance>& tolerances) {
+    nlohmann::ordered_json signs = nlohmann::ordered_json::object(),
+                           inputs = nlohmann::ordered_json::object();
+    for (std::size_t j = 0; j < tolerances.size(); ++j) {
+        signs[tolerances[j].input->name] = c.high[j] ? "+" : "-";
+        inputs[tolerances[j].input->name] = number(shown_value(tolerances[j], c.params));
+    }
+    return {{"current_A", number(c.current_A)},
+            {"time_s", number(c.time_s)},
+            {"corner", signs},
+            {"inputs", inputs}};
+}
+
+std::string padded(std::string text, std::size_t width) {
+    // Width in characters: UTF-8 continuation bytes take no column.
+    std::size_t columns = 0;
+    for (unsigned char c : text) columns += (c & 0xC0) != 0x80;
+    if (columns < width) text.append(width - columns, ' ');
+    return text;
+}
+
+void write_corner(std::ostream& out, const char* label, const std::optional<study::Corner>& c,
+                  const std::vector<Tolerance>& tolerances, std::string_view separator) {
+    out << "  " << label << ": ";
+    if (!c) {
+        out << "none (every corner failed)\n";
+        return;
+    }
+    out << write_number(c->current_A, separator) << " A at "
+        << write_number(c->time_s * 1000.0L, separator) << " ms\n   ";
+    for (std::size_t j = 0; j < tolerances.size(); ++j)
+        out << ' ' << tolerances[j].input->name << (c->high[j] ? '+' : '-') << " = "
+            << write_number(shown_value(tolerances[j], c->params), separator) << ' '
+            << unit(tolerances[j]);
+    out << '\n';
+}
+
+}  // namespace
+
+void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
+                            const study::ToleranceResult& result, const Press& nominal,
+                            std::string_view separator) {
+    out << "Tolerance study: " << study.samples << " samples, seed " << study.seed << ", "
+        << study::distribution_name(study.distribution) << '\n';
+    for (const Tolerance& t : study.tolerances)
+        out << "  " << padded(t.input->name, 4) << " -" << write_number(t.minus_pct, separator)
+            << " % / +" << write_number(t.plus_pct, separator) << " %\n";
+
+    out << "\nNominal: ";
+    if (nominal.kind == Press::Kind::Error)
+        out << nominal.error << '\n';
+    else if (nominal.kind == Press::Kind::CheckFailed)
+        out << nominal.texts.Ready << '\n';
+    else
+        out << nominal.texts.I0 << " A at " << nominal.texts.Tmax << " ms, " << nominal.texts.Ready
+            << '\n';
+
+    const long long passed = static_cast<long long>(result.current_A.count);
+    out << "\nExact peak of " << passed << " samples:\n";
+    if (passed > 0) {
+        out << "         " << padded("current (A)", 14) << padded("time (ms)", 14) << "I2t (A2s)\n";
+        for (const Row& row : kRows)
+            out << "  " << padded(row.name, 7)
+                << padded(write_number(result.current_A.*row.member, separator), 14)
+                << padded(write_number(result.time_s.*row.member * 1000.0L, separator), 14)
+                << write_number(result.i2t_A2s.*row.member, separator) << '\n';
+    }
+    if (!result.failed.empty()) {
+        out << "\nFailed samples, left out:\n";
+        for (const auto& [reason, count] : result.failed)
+            out << "  " << padded(std::to_string(count), 9) << reason << '\n';
+    }
+
+    const study::WorstCase& w = result.worst_case;
+    out << "\nWorst case over " << w.corners << " corners";
+    if (w.failed > 0) out << " (" << w.failed << " failed)";
+    out << ":\n";
+    write_corner(out, "highest peak", w.highest, study.tolerances, separator);
+    write_corner(out, "lowest peak", w.lowest, study.tolerances, separator);
+}
+
+nlohmann::ordered_json tolerance_json(const study::ToleranceStudy& study,
+                                      const study::ToleranceResult& result,
+                                      nlohmann::ordered_json nominal) {
+    nlohmann::ordered_json tolerances = nlohmann::ordered_json::object();
+    for (const Tolerance& t : study.tolerances)
+        tolerances[t.input->name] = {{"minus_pct", number(t.minus_pct)},
+                                     {"plus_pct", number(t.plus_pct)}};
+    nlohmann::ordered_json failed = nlohmann::ordered_json::object();
+    for (const auto& [reason, count] : result.failed) failed[reason] = count;
+
+    const study::WorstCase& w = result.worst_case;
+    nlohmann::ordered_json worst = {{"corners", w.corners}, {"failed_corners", w.failed}};
+    worst["highest_peak"] = w.highest ? corner_json(*w.highest, study.tolerances) : nullptr;
+    worst["lowest_peak"] = w.lowest ? corner_json(*w.lowest, study.tolerances) : nullptr;
+
+    return {{"samples", study.samples},
+            {"seed", study.seed},
+            {"distribution", study::distribution_name(study.distribution)},
+            {"tolerances", tolerances},
+            {"nominal", std::move(nominal)},
+            {"failed", failed},
+            {"passed", result.current_A.count},
+            {"exact_peak_current_A", statistics_json(result.current_A)},
+            {"exact_peak_time_s", statistics_json(result.time_s)},
+            {"i2t_A2s", statistics_json(result.i2t_A2s)},
+            {"worst_case", worst}};
+}
+
+}  // namespace pik::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "press.h"
+#include "study/tolerance_study.h"
+
+namespace pik::cli {
+
+// The readable report of a tolerance study: the nominal result (the three
+// texts of a single run), the statistics table with units, the failed samples
+// by reason and the two worst-case corners. Numbers through the window's
+// writer, with `separator`.
+void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
+                            const study::ToleranceResult& result, const Press& nominal,
+                            std::string_view separator);
+
+// The same as one JSON object; `nominal` is the single-run object of the
+// nominal inputs.
+nlohmann::ordered_json tolerance_json(const study::ToleranceStudy& study,
+                                      const study::ToleranceResult& result,
+                                      nlohmann::ordered_json nominal);
+
+}  // namespace pik::cli

@@ -1,0 +1,150 @@
+// pik-calc --tolerance through its process: the report and the JSON object,
+// the same bytes for any --jobs, the progress bar on a terminal and nothing on
+// stderr otherwise, and the errors.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "study_process.h"
+
+namespace {
+
+using pik_test::pik_calc;
+
+const std::vector<std::string> kStudy = {"--separator=.", "--source=capacitor",
+                                         "--tolerance=C=-20/+0.1,L=5%,UC=10", "--samples=20000",
+                                         "--seed=7"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(ToleranceOutput, SameBytesForAnyJobs) {
+    for (const char* format : {"--distribution=uniform", "--distribution=normal"}) {
+        const pik_test::Run one = pik_calc(with(kStudy, {format, "--jobs=1"}));
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_EQ(one.err, "");
+        for (const char* jobs : {"--jobs=3", "--jobs=15"}) {
+            EXPECT_EQ(pik_calc(with(kStudy, {format, jobs})).out, one.out) << format << jobs;
+            EXPECT_EQ(pik_calc(with(kStudy, {format, jobs, "--json"})).out,
+                      pik_calc(with(kStudy, {format, "--jobs=1", "--json"})).out)
+                << format << jobs;
+        }
+    }
+}
+
+TEST(ToleranceOutput, JsonObject) {
+    const pik_test::Run r = pik_calc(with(kStudy, {"--json"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["samples"], 20000);
+    EXPECT_EQ(j["seed"], 7);
+    EXPECT_EQ(j["distribution"], "uniform");
+    EXPECT_EQ(j["tolerances"]["C"]["minus_pct"], 20);
+    EXPECT_EQ(j["tolerances"]["C"]["plus_pct"], 0.1);
+    EXPECT_EQ(j["tolerances"]["UC"]["plus_pct"], 10);
+    EXPECT_EQ(j["nominal"]["outcome"], "ok");
+    EXPECT_EQ(j["failed"], nlohmann::json::object());
+    for (const char* quantity : {"exact_peak_current_A", "exact_peak_time_s", "i2t_A2s"}) {
+        const nlohmann::json& s = j[quantity];
+        ASSERT_EQ(s.size(), 9U) << quantity;
+        const char* order[] = {"min", "p0.1", "p1", "p50", "p99", "p99.9", "max"};
+        for (std::size_t i = 1; i < 7; ++i)
+            EXPECT_LE(s[order[i - 1]].get<double>(), s[order[i]].get<double>()) << quantity;
+        EXPECT_GT(s["sd"].get<double>(), 0) << quantity;
+    }
+    // The peak grows with UC and falls with C and L here, so the corners are known.
+    const nlohmann::json& w = j["worst_case"];
+    EXPECT_EQ(w["highest_peak"]["corner"], nlohmann::json({{"C", "+"}, {"L", "-"}, {"UC", "+"}}));
+    EXPECT_EQ(w["lowest_peak"]["corner"], nlohmann::json({{"C", "-"}, {"L", "+"}, {"UC", "-"}}));
+    EXPECT_DOUBLE_EQ(w["highest_peak"]["inputs"]["UC"].get<double>(), 330);
+    EXPECT_GE(w["highest_peak"]["current_A"].get<double>(),
+              j["exact_peak_current_A"]["max"].get<double>());
+    EXPECT_LE(w["lowest_peak"]["current_A"].get<double>(),
+              j["exact_peak_current_A"]["min"].get<double>());
+}
+
+TEST(ToleranceOutput, FailedSamplesCountedInTheReport) {
+    const pik_test::Run r = pik_calc(
+        {"--separator=.", "--source=capacitor", "--tolerance=C=20", "--samples=1000", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    const int failed = j["failed"]["Введите емкость батареи 100 ... 1000 мкФ"];
+    EXPECT_GT(failed, 0);
+    EXPECT_EQ(j["passed"].get<int>() + failed, 1000);
+    const pik_test::Run text =
+        pik_calc({"--separator=.", "--source=capacitor", "--tolerance=C=20", "--samples=1000"});
+    EXPECT_NE(text.out.find(std::to_string(failed) + "  "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Введите емкость батареи 100 ... 1000 мкФ"), std::string::npos);
+}
+
+TEST(ToleranceOutput, ReportNamesUnitsAndCorners) {
+    const pik_test::Run r = pik_calc(kStudy);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* part : {"20000 samples, seed 7, uniform", "Nominal: 250 A at 1.457 ms",
+                             "current (A)", "time (ms)", "I2t (A2s)", "p99.9", "highest peak",
+                             "lowest peak", "C+", "UC-", "Worst case over 8 corners"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+}
+
+TEST(ProgressBar, OnATerminal) {
+    const pik_test::Run r =
+        pik_test::pik_calc_on_terminal(with(kStudy, {"--samples=200000", "--jobs=2"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find('\r'), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("%"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/200000 samples"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(" left"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("Exact peak of"), std::string::npos);
+    // The report on stdout is the same as without a terminal.
+    EXPECT_EQ(r.out, pik_calc(with(kStudy, {"--samples=200000", "--jobs=2"})).out);
+}
+
+TEST(ProgressBar, NothingWithoutATerminal) {
+    const pik_test::Run r = pik_calc(with(kStudy, {"--samples=200000"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+struct ErrorCase {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string message_part;
+};
+
+class ToleranceErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ToleranceErrors, SayWhy) {
+    const ErrorCase& c = GetParam();
+    const pik_test::Run r = pik_calc(with({"--separator=."}, c.args));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.message_part), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ToleranceErrors,
+    ::testing::Values(
+        ErrorCase{"UnknownInput", {"--tolerance=Q=5"}, 64, "unknown input 'Q'"},
+        ErrorCase{"BadPercentage", {"--tolerance=C=5x"}, 64, "'5x' is not a valid"},
+        ErrorCase{"NoSamples", {"--tolerance=C=5", "--samples=0"}, 64, "--samples must be"},
+        ErrorCase{
+            "TooManySamples", {"--tolerance=C=5", "--samples=10000001"}, 64, "--samples must be"},
+        ErrorCase{"BadSeed", {"--tolerance=C=5", "--seed=-1"}, 64, "--seed must be"},
+        ErrorCase{"BadDistribution",
+                  {"--tolerance=C=5", "--distribution=lognormal"},
+                  64,
+                  "unknown distribution"},
+        ErrorCase{"SamplesAlone", {"--samples=10"}, 64, "--samples needs --tolerance"},
+        ErrorCase{"NominalNotANumber",
+                  {"--tolerance=C=5", "--R=x"},
+                  2,
+                  "'x' is not a valid floating point value."}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
