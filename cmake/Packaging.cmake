@@ -1,10 +1,83 @@
-# Installation of the window program and the Debian package.
+# Installation of the programs' data (desktop entry, AppStream metadata, icon,
+# manual pages, bash completion, Debian copyright and changelog) and the Debian
+# package. pik-calc installs itself (cli/).
 include(GNUInstallDirs)
+find_package(PkgConfig REQUIRED)
+
+set(PIK_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(PIK_GENERATED_DIR ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${PIK_GENERATED_DIR})
+# Debian names the documentation directory after the package, not the project.
+set(PIK_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/pik)
+
+# gzip -9n: the best compression and no name or time stamp in the header, so
+# the package is the same whenever it is built (Debian policy 12.3).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+
+# Manual pages are made from the programs' --help by help2man. -N: no pointer
+# to a Texinfo manual; --version-string: the page does not ask the program; -L:
+# the include files and the status texts are UTF-8.
+find_program(HELP2MAN_PROGRAM help2man REQUIRED)
+set(PIK_MAN_PAGES)
+function(pik_man_page program)
+    set(page ${PIK_GENERATED_DIR}/${program}.1)
+    set(include ${PIK_PACKAGING_DIR}/${program}.h2m)
+    add_custom_command(
+        OUTPUT ${page}.gz
+        # The window's --help needs no display; offscreen keeps it so if a
+        # platform plugin is ever loaded first.
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                ${HELP2MAN_PROGRAM} -N -L C.UTF-8 --version-string=${PROJECT_VERSION}
+                --include=${include} --output=${page} $<TARGET_FILE:${program}>
+        COMMAND ${GZIP_PROGRAM} -9nf ${page}
+        DEPENDS ${program} ${include}
+        COMMENT "Manual page ${program}(1)"
+        VERBATIM)
+    set(PIK_MAN_PAGES ${PIK_MAN_PAGES} ${page}.gz PARENT_SCOPE)
+endfunction()
+
+pik_man_page(pik-calc)
+if(PIK_BUILD_GUI)
+    pik_man_page(pik)
+endif()
+
+set(PIK_CHANGELOG ${PIK_GENERATED_DIR}/changelog.Debian.gz)
+add_custom_command(
+    OUTPUT ${PIK_CHANGELOG}
+    COMMAND ${GZIP_PROGRAM} -9n --stdout ${PIK_PACKAGING_DIR}/changelog > ${PIK_CHANGELOG}
+    DEPENDS ${PIK_PACKAGING_DIR}/changelog
+    VERBATIM)
+add_custom_target(pik_package_files ALL DEPENDS ${PIK_MAN_PAGES} ${PIK_CHANGELOG})
+
+install(FILES ${PIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PIK_PACKAGING_DIR}/copyright ${PIK_CHANGELOG} DESTINATION ${PIK_DOC_DIR})
+install(FILES ${PIK_PACKAGING_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME pik)
+
+# bash-completion looks for a command's completion under its completionsdir,
+# in a file named after the command. pkg-config gives the directory as an
+# absolute path under bash-completion's own prefix: install it at the same place
+# under ours.
+pkg_check_modules(BASH_COMPLETION REQUIRED bash-completion)
+pkg_get_variable(BASH_COMPLETION_PREFIX bash-completion prefix)
+pkg_get_variable(BASH_COMPLETION_COMPLETIONSDIR bash-completion completionsdir)
+file(RELATIVE_PATH PIK_COMPLETIONS_DIR ${BASH_COMPLETION_PREFIX} ${BASH_COMPLETION_COMPLETIONSDIR})
+install(FILES ${PIK_PACKAGING_DIR}/pik-calc.bash-completion
+        DESTINATION ${PIK_COMPLETIONS_DIR}
+        RENAME pik-calc)
+if(BUILD_TESTING)
+    add_test(NAME pik_calc_completion
+             COMMAND ${PIK_PACKAGING_DIR}/test-completion.sh
+                     ${PIK_PACKAGING_DIR}/pik-calc.bash-completion $<TARGET_FILE:pik-calc>)
+endif()
 
 if(PIK_BUILD_GUI)
     install(TARGETS pik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/ui/pik.desktop
+    install(FILES ${PIK_PACKAGING_DIR}/org.example.pik.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PIK_PACKAGING_DIR}/org.example.pik.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES ${PROJECT_BINARY_DIR}/ui/pik.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 endif()
@@ -13,10 +86,27 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pik)
 set(CPACK_PACKAGE_VENDOR "PIK project")
 set(CPACK_PACKAGE_CONTACT "PIK project <pik@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Peak current of a pulse in a resistive-inductive load")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "peak current of a pulse in a resistive-inductive load")
+set(CPACK_PACKAGE_DESCRIPTION
+    "PIK calculates the current pulse in a resistive-inductive (R-L) load fed
+by a 10 ms or 30 ms pulse of the 50 Hz mains or by the discharge of a
+capacitor bank, from the closed forms of the circuit, in x87 80-bit extended
+precision. It answers with the peak current, the time of the peak and a
+status line.
+
+The package holds the window (pik) and the command-line program (pik-calc)
+that runs the same calculation for scripts and batches.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The changelog names Debian revision 1 of upstream 2.0.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://example.org/pik/)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The libraries come from dpkg-shlibdeps (Qt's X11 platform plugin ships in
 # libqt6gui6); the one thing it cannot see is the font the layout is measured for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
