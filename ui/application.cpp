@@ -1,9 +1,7 @@
 #include "ui/application.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QStyleFactory>
@@ -12,7 +10,7 @@
 
 void configure_application(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    application.setWindowIcon(QIcon(QPixmap::fromImage(main_icon())));
+    application.setWindowIcon(main_window_icon());
 }
 
 QString application_title(const QString& programFile) {

@@ -1,18 +1,34 @@
 #include "ui/pictures.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Drawn without antialiasing: the picture keeps a handful of colours and so
+constexpr int kIconSide = 32;
+constexpr int kDoorSide = 18;
+
+// A painter on `image` in the picture's own units, `side` of them across.
+// At its own size a picture is drawn without antialiasing, pixel for pixel
+// as designed; at any other (a screen's device pixel ratio) the same shapes
+// are drawn smooth, so that they come out finer instead of in blocks.
+void drawIn(QPainter& p, const QImage& image, int side) {
+    const double scale = double(image.width()) / side;
+    p.scale(scale, scale);
+    p.setRenderHint(QPainter::Antialiasing, image.width() != side);
+}
+
+// Without antialiasing the picture keeps a handful of colours and so
 // converts to 256 colours exactly, with no dithering of the grey ground.
-QImage main_icon_argb() {
-    QImage image(32, 32, QImage::Format_RGB32);
+QImage main_icon_argb(int pixels) {
+    QImage image(pixels, pixels, QImage::Format_RGB32);
     image.fill(QColor(192, 192, 192));
     QPainter p(&image);
+    drawIn(p, image, kIconSide);
 
     const QColor wire(0, 0, 64);
     p.setPen(QPen(wire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -42,10 +58,11 @@ QImage main_icon_argb() {
     return image;
 }
 
-QImage door() {
-    QImage image(18, 18, QImage::Format_ARGB32);
+QImage door(int pixels) {
+    QImage image(pixels, pixels, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
+    drawIn(p, image, kDoorSide);
     const QColor outline(0, 0, 0);
     // The doorway with the light beyond it.
     p.setPen(outline);
@@ -63,34 +80,68 @@ QImage door() {
 }
 
 // The disabled look of a picture: its dark strokes pressed into the button
-// face, drawn in the shadow grey over a white copy one pixel down and right;
-// its light areas vanish.
-QImage greyed(const QImage& picture) {
+// face, drawn in the shadow grey over a white copy one design pixel (`step`
+// screen pixels) down and right; its light areas vanish.
+QImage greyed(const QImage& picture, int step) {
     QImage result(picture.size(), QImage::Format_ARGB32);
     result.fill(Qt::transparent);
     const QRgb shadow = qRgb(128, 128, 128);
     const QRgb highlight = qRgb(255, 255, 255);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            if (qAlpha(pixel) < 128 || qGray(pixel) >= 128) continue;
-            // Raster order lets a later dark pixel cover the highlight again.
-            if (x + 1 < result.width() && y + 1 < result.height())
-                result.setPixel(x + 1, y + 1, highlight);
-            result.setPixel(x, y, shadow);
+    // Two passes: every highlight first, so that the shadow covers it again.
+    for (const bool shadows : {false, true}) {
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qAlpha(pixel) < 128 || qGray(pixel) >= 128) continue;
+                if (shadows)
+                    result.setPixel(x, y, shadow);
+                else if (x + step < result.width() && y + step < result.height())
+                    result.setPixel(x + step, y + step, highlight);
+            }
         }
     }
     return result;
 }
 
+// An icon that draws its picture at whatever size and device pixel ratio it
+// is asked for, instead of blowing up one bitmap.
+class DrawnIcon : public QIconEngine {
+  public:
+    using Picture = QImage (*)(int pixels);
+    DrawnIcon(Picture picture, int side) : picture_(picture), side_(side) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+    // `size` is in screen pixels already.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        const int pixels = std::max(1, std::min(size.width(), size.height()));
+        const QImage image = picture_(pixels);
+        QPixmap result = QPixmap::fromImage(
+            mode == QIcon::Disabled ? greyed(image, std::max(1, pixels / side_)) : image);
+        result.setDevicePixelRatio(scale);
+        return result;
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        return {side, side};
+    }
+    QIconEngine* clone() const override { return new DrawnIcon(*this); }
+
+  private:
+    Picture picture_;
+    int side_;
+};
+
 }  // namespace
 
-QImage main_icon() { return main_icon_argb().convertToFormat(QImage::Format_Indexed8); }
+QImage main_icon() { return main_icon_argb(kIconSide).convertToFormat(QImage::Format_Indexed8); }
 
-QIcon close_icon() {
-    const QImage picture = door();
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(picture), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(greyed(picture)), QIcon::Disabled);
-    return icon;
-}
+QIcon main_window_icon() { return QIcon(new DrawnIcon(&main_icon_argb, kIconSide)); }
+
+QIcon close_icon() { return QIcon(new DrawnIcon(&door, kDoorSide)); }

@@ -9,6 +9,11 @@
 // installed icon.
 QImage main_icon();
 
-// The open door of the close button, 18 x 18, with its greyed variant for
-// the disabled button.
+// The same picture as the window's icon, drawn afresh at each size and
+// device pixel ratio the window system asks for.
+QIcon main_window_icon();
+
+// The open door of the close button, 18 x 18 at a device pixel ratio of 1
+// and drawn afresh at any other, with its greyed variant for the disabled
+// button.
 QIcon close_icon();

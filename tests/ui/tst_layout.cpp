@@ -35,6 +35,8 @@ class TestLayout : public QObject {
     void editBoxesAreNamedByTheirLabels();
     void statusBoxHasAName();
     void closeButtonPicture();
+    void picturesAtTwiceTheDensity_data();
+    void picturesAtTwiceTheDensity();
     void mainIcon();
 };
 
@@ -293,6 +295,27 @@ void TestLayout::closeButtonPicture() {
                          (qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel)),
                      "the greyed picture has a colour");
         }
+}
+
+void TestLayout::picturesAtTwiceTheDensity_data() {
+    QTest::addColumn<int>("side");
+    QTest::newRow("close picture") << 18;
+    QTest::newRow("window icon") << 32;
+}
+
+// At a device pixel ratio of 2 a picture is drawn at twice its pixels, not
+// blown up from the picture drawn for a ratio of 1.
+void TestLayout::picturesAtTwiceTheDensity() {
+    QFETCH(int, side);
+    const QIcon icon =
+        side == 18 ? fixture.find<QPushButton>("bbExit")->icon() : qApp->windowIcon();
+    const QPixmap dense = icon.pixmap(QSize(side, side), 2.0);
+    QCOMPARE(dense.devicePixelRatio(), 2.0);
+    QCOMPARE(dense.size(), QSize(2 * side, 2 * side));
+    const QImage single = icon.pixmap(QSize(side, side), 1.0).toImage();
+    QCOMPARE(single.size(), QSize(side, side));
+    const QImage doubled = single.scaled(2 * side, 2 * side).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(dense.toImage().convertToFormat(QImage::Format_ARGB32) != doubled);
 }
 
 void TestLayout::mainIcon() {
