@@ -48,7 +48,8 @@ check() {
 for page in pik pik-calc; do
     file="$tree/usr/share/man/man1/$page.1.gz"
     if [ -f "$file" ]; then
-        check "man $page(1)" env MANWIDTH=80 man --warnings -E UTF-8 -l "$file"
+        # The rendered page goes nowhere; its warnings are the finding.
+        check "man $page(1)" bash -c 'MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' _ "$file"
     else
         echo "FAIL  man $page(1): not in the package"
         failed+=("man $page(1)")
