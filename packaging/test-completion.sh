@@ -56,6 +56,7 @@ complete_case "uniform normal" space "pik-calc --tolerance=5 --distribution="
 complete_case "normal" space "pik-calc --distribution=no"
 complete_case "" space "pik-calc --R="
 complete_case "" space "pik-calc --separator "
+complete_case "" space "pik-calc --unknown="
 
 # The options offered for an empty "--" are the options "pik-calc --help" lists.
 COMP_WORDS=(pik-calc --)
