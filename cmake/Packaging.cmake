@@ -67,8 +67,11 @@ install(FILES ${PIK_PACKAGING_DIR}/pik-calc.bash-completion
         DESTINATION ${PIK_COMPLETIONS_DIR}
         RENAME pik-calc)
 if(BUILD_TESTING)
+    # bash-completion's own functions, which the completion calls, lie beside completionsdir.
+    cmake_path(GET BASH_COMPLETION_COMPLETIONSDIR PARENT_PATH BASH_COMPLETION_DATADIR)
     add_test(NAME pik_calc_completion
              COMMAND ${PIK_PACKAGING_DIR}/test-completion.sh
+                     ${BASH_COMPLETION_DATADIR}/bash_completion
                      ${PIK_PACKAGING_DIR}/pik-calc.bash-completion $<TARGET_FILE:pik-calc>)
 endif()
 

@@ -2,12 +2,13 @@
 # Checks the bash completion of pik-calc: what it offers after an option, after
 # "--source=" and "--distribution=", and that it offers exactly the options that
 # "pik-calc --help" lists.
-# Usage: test-completion.sh <completion file> <pik-calc>
+# Usage: test-completion.sh <bash-completion's bash_completion> <completion file> <pik-calc>
 set -uo pipefail
-completion="$1"
-pik_calc="$2"
+bash_completion="$1"
+completion="$2"
+pik_calc="$3"
 
-source /usr/share/bash-completion/bash_completion || exit 1
+source "$bash_completion" || exit 1
 source "$completion" || exit 1
 # compopt only works inside a completion that readline started; record its options instead.
 compopt() { completion_options="$*"; }
