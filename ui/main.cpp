@@ -4,6 +4,7 @@
 #include "ui/PIKProg.h"
 #include "ui/application.h"
 #include "ui/command_line.h"
+#include "ui/waveform_entry.h"
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = answer_without_window(argc, argv)) return *status;
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     std::string separator = pik::system_decimal_separator();
     configure_application(application);
     TfPIK window(std::move(separator));
+    install_waveform_entry(window);
     window.show();
     return application.exec();
 }

@@ -1,0 +1,459 @@
+// The waveform window: how it opens, how it follows Calculate, its figures,
+// its view of the pulse, and saving the picture and the samples.
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "ui/waveform_entry.h"
+#include "ui/waveform_window.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr char kTitle[] = "Форма импульса тока";
+
+// One set of input texts, with the full stop as separator; a test that runs
+// under another separator swaps it in.
+struct Inputs {
+    bool capacitor = false;
+    QString R = "0.1", L = "0.001", Ed = "220", Ri = "0.25", TImp = "10";
+    QString C = "1000", UC = "300", RiC = "0.15";
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Inputs)
+
+class TestWaveform : public QObject {
+    Q_OBJECT
+
+    WindowFixture fixture;
+
+    QWidget* waveformWindow() { return fixture.find<QWidget>("waveformWindow"); }
+    WaveformWindow* waveform() { return dynamic_cast<WaveformWindow*>(waveformWindow()); }
+    QChartView* chartView() { return waveformWindow()->findChild<QChartView*>("waveformChart"); }
+    QLineSeries* curve() { return qobject_cast<QLineSeries*>(chartView()->chart()->series()[0]); }
+    QList<QPointF> marker(int index) {
+        return qobject_cast<QScatterSeries*>(chartView()->chart()->series()[index])->points();
+    }
+    QCategoryAxis* axis(const char* name) {
+        for (QAbstractAxis* axis : chartView()->chart()->axes())
+            if (axis->objectName() == QLatin1String(name))
+                return qobject_cast<QCategoryAxis*>(axis);
+        return nullptr;
+    }
+    QString figure(const char* name) {
+        const auto* label = waveformWindow()->findChild<QLabel*>(QLatin1String(name));
+        return label ? label->text() : QStringLiteral("(no label %1)").arg(name);
+    }
+    QString status() { return waveformWindow()->findChild<QLabel*>("waveformStatus")->text(); }
+
+    void type(const Inputs& in, const QString& separator = ".") {
+        fixture.find<QRadioButton>(in.capacitor ? "rbE" : "rbGI")->click();
+        const std::pair<const char*, QString> texts[] = {
+            {"eR", in.R},       {"eL", in.L}, {"eEd", in.Ed}, {"eRi", in.Ri},
+            {"eTImp", in.TImp}, {"eC", in.C}, {"eUC", in.UC}, {"eRiC", in.RiC}};
+        for (const auto& [name, text] : texts)
+            fixture.edit(name)->setText(QString(text).replace('.', separator));
+    }
+    void calculate() { QTest::mouseClick(fixture.find("bProcess"), Qt::LeftButton); }
+    void openWithF2() {
+        fixture.key(Qt::Key_F2);
+        QVERIFY(waveformWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(waveformWindow()));
+    }
+    // The context menu of `box` as a right click opens it.
+    QMenu* contextMenu(const char* box) {
+        QWidget* edit = fixture.edit(box);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4),
+                                edit->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(edit, &event);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) return menu;
+        return nullptr;
+    }
+    void checkSettledEnd();
+
+  private slots:
+    void init() {
+        QVERIFY(fixture.open());
+        install_waveform_entry(fixture.window());
+    }
+    void cleanup() { fixture.close(); }
+
+    void opens_data();
+    void opens();
+    void nothingToShowYet();
+    void showsTheLastCalculation();
+    void figures_data();
+    void figures();
+    void separatorInFiguresAndAxes();
+    void followsCalculate();
+    void failedCheckClears();
+    void errorKeeps();
+    void zoomAndFullView();
+    void escape();
+    void saves_data();
+    void saves();
+    void failedSave_data();
+    void failedSave();
+};
+
+// F2 and the menu entry open one window; asking again raises the same one.
+void TestWaveform::opens_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F2") << "F2";
+    QTest::newRow("eI0 context menu") << "eI0";
+    QTest::newRow("eTmax context menu") << "eTmax";
+}
+
+void TestWaveform::opens() {
+    QFETCH(QString, how);
+    const auto open = [&] {
+        if (how == "F2") {
+            fixture.key(Qt::Key_F2);
+            return;
+        }
+        QMenu* menu = contextMenu(how.toLatin1().constData());
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        // The box's own entries stay, the new one comes after them.
+        QVERIFY(actions.size() > 2);
+        QCOMPARE(actions.last()->text(), "Форма импульса тока...");
+        QVERIFY(std::any_of(actions.begin(), actions.end() - 1,
+                            [](QAction* a) { return !a->isSeparator() && !a->text().isEmpty(); }));
+        actions.last()->trigger();
+        menu->close();
+    };
+    open();
+    QWidget* window = waveformWindow();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->windowTitle(), kTitle);
+    QVERIFY(!window->isModal());
+
+    fixture.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    open();
+    QCOMPARE(fixture.window().findChildren<QWidget*>("waveformWindow").size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+void TestWaveform::nothingToShowYet() {
+    openWithF2();
+    QVERIFY(status().contains("Нечего показать"));
+    QVERIFY(waveformWindow()->findChild<QLabel*>("waveformStatus")->isVisible());
+    QCOMPARE(curve()->count(), 0);
+    for (const char* name : {"savePictureButton", "saveSamplesButton", "fullViewButton"})
+        QVERIFY(!waveformWindow()->findChild<QPushButton*>(name)->isEnabled());
+}
+
+// A window opened after a Calculate shows that calculation.
+void TestWaveform::showsTheLastCalculation() {
+    calculate();
+    openWithF2();
+    QCOMPARE(curve()->count(), 10002);
+    QCOMPARE(figure("gridPeakValue"), "696.6 А при 7.1 мс");
+    QVERIFY(!waveformWindow()->findChild<QLabel*>("waveformStatus")->isVisible());
+}
+
+// Figures against values computed independently of the program: the exact
+// maxima of the closed forms, their integrals, and the capacitor's energy
+// balance (Rt I2t = C UC^2 / 2, Q = C UC, once the discharge has died out).
+void TestWaveform::figures_data() {
+    QTest::addColumn<Inputs>("in");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QStringList>("expected");  // name=text pairs
+    Inputs mains30;
+    mains30.TImp = "30";
+    Inputs oscillatory;
+    oscillatory.capacitor = true;
+    Inputs critical = oscillatory;
+    critical.R = "1.85";
+    Inputs overdamped = oscillatory;
+    overdamped.R = "5";
+
+    QTest::newRow("mains 10 ms") << Inputs{} << 10002
+                                 << QStringList{"gridPeakValue=696.6 А при 7.1 мс",
+                                                "exactPeakValue=696.7 А при 7.133 мс",
+                                                "i2tValue=3503 А²·с",
+                                                "chargeValue=8.911 Кл",
+                                                "loadEnergyValue=350.3 Дж",
+                                                "regimeValue=включение в сеть 50 Гц"};
+    QTest::newRow("mains 30 ms") << mains30 << 10002
+                                 << QStringList{"exactPeakValue=710.7 А при 27.05 мс",
+                                                "i2tValue=7140 А²·с", "loadEnergyValue=714 Дж"};
+    QTest::newRow("capacitor oscillatory") << oscillatory << 5002
+                                           << QStringList{"exactPeakValue=250.1 А при 1.457 мс",
+                                                          "i2tValue=180 А²·с",
+                                                          "chargeValue=0.3 Кл",
+                                                          "loadEnergyValue=18 Дж",
+                                                          "regimeValue=колебательный разряд",
+                                                          "zetaValue=0.125",
+                                                          "bankEnergyValue=45 Дж"};
+    // Rt = 2 ohm is critical: the peak 2 UC / (e Rt) at 2 L / Rt.
+    QTest::newRow("capacitor critical") << critical << 5002
+                                        << QStringList{"exactPeakValue=110.4 А при 1 мс",
+                                                       "i2tValue=22.5 А²·с",
+                                                       "loadEnergyValue=41.63 Дж",
+                                                       "chargeValue=0.3 Кл",
+                                                       "zetaValue=1",
+                                                       "bankEnergyValue=45 Дж"};
+    // Rt = 5.15 ohm: the load takes R / Rt of the bank's 45 J.
+    QTest::newRow("capacitor overdamped")
+        << overdamped << 5002
+        << QStringList{"i2tValue=8.738 А²·с", "loadEnergyValue=43.69 Дж",
+                       "chargeValue=0.3 Кл",  "regimeValue=апериодический разряд",
+                       "zetaValue=2.575",     "bankEnergyValue=45 Дж"};
+}
+
+void TestWaveform::figures() {
+    QFETCH(Inputs, in);
+    QFETCH(int, points);
+    QFETCH(QStringList, expected);
+    type(in);
+    calculate();
+    openWithF2();
+    QCOMPARE(curve()->count(), points);
+    for (const QString& pair : expected) {
+        const QStringList parts = pair.split('=');
+        QCOMPARE(figure(parts[0].toLatin1().constData()), parts[1]);
+    }
+    const bool hasCapacitorFigures = waveformWindow()->findChild<QLabel*>("zetaValue") != nullptr;
+    QCOMPARE(hasCapacitorFigures, in.capacitor);
+    // The grid peak is a point of the curve; the exact peak is no lower.
+    const QList<QPointF> grid = marker(1), exact = marker(2);
+    QCOMPARE(grid.size(), 1);
+    QCOMPARE(exact.size(), 1);
+    QVERIFY(curve()->points().contains(grid.first()));
+    QVERIFY(exact.first().y() >= grid.first().y());
+    // The exact peak lies within a grid step of the grid's best point.
+    const QList<QPointF> all = curve()->points();
+    QVERIFY(std::fabs(exact.first().x() - grid.first().x()) <= all[1].x() - all[0].x());
+    checkSettledEnd();
+}
+
+// The full view ends where the pulse stays below 1 % of its largest magnitude.
+void TestWaveform::checkSettledEnd() {
+    const QList<QPointF> points = curve()->points();
+    double largest = 0;
+    for (const QPointF& p : points) largest = std::max(largest, std::fabs(p.y()));
+    const double end = axis("timeAxis")->max();
+    QCOMPARE(axis("timeAxis")->min(), 0.0);
+    int beforeEnd = -1;
+    for (int k = 0; k < points.size(); ++k) {
+        if (points[k].x() > end) QVERIFY(std::fabs(points[k].y()) < 0.01 * largest);
+        if (points[k].x() < end) beforeEnd = k;
+    }
+    QVERIFY(beforeEnd >= 0);
+    if (end < points.last().x()) QVERIFY(std::fabs(points[beforeEnd].y()) >= 0.01 * largest);
+    QVERIFY(end < points.last().x() / 2);  // these pulses all settle early in the span
+}
+
+void TestWaveform::separatorInFiguresAndAxes() {
+    fixture.close();
+    QVERIFY(fixture.open(","));
+    install_waveform_entry(fixture.window());
+    type(Inputs{}, ",");
+    calculate();
+    openWithF2();
+    QCOMPARE(figure("exactPeakValue"), "696,7 А при 7,133 мс");
+    QCOMPARE(figure("chargeValue"), "8,911 Кл");
+    // Ticks with fractions: a view of part of the rise.
+    axis("timeAxis")->setRange(7, 7.5);
+    axis("currentAxis")->setRange(690, 697.5);
+    const QStringList ticks =
+        axis("currentAxis")->categoriesLabels() + axis("timeAxis")->categoriesLabels();
+    QVERIFY(ticks.size() > 4);
+    QVERIFY(ticks.contains("7,1"));
+    for (const QString& tick : ticks) QVERIFY2(!tick.contains('.'), qPrintable(tick));
+}
+
+// Every Calculate while the window is open redraws it.
+void TestWaveform::followsCalculate() {
+    openWithF2();
+    calculate();
+    QCOMPARE(curve()->count(), 10002);
+    Inputs capacitor;
+    capacitor.capacitor = true;
+    type(capacitor);
+    calculate();
+    QCOMPARE(curve()->count(), 5002);
+    QCOMPARE(figure("gridPeakValue"),
+             fixture.edit("eI0")->text() + " А при " + fixture.edit("eTmax")->text() + " мс");
+    QCOMPARE(figure("zetaValue"), "0.125");
+}
+
+void TestWaveform::failedCheckClears() {
+    calculate();
+    openWithF2();
+    fixture.edit("eR")->setText("0");
+    calculate();
+    QCOMPARE(curve()->count(), 0);
+    QCOMPARE(marker(1).size(), 0);
+    QCOMPARE(status(), fixture.edit("eReady")->text());
+    QCOMPARE(status(), "Введите сопротивление > 0");
+    QVERIFY(!waveformWindow()->findChild<QLabel*>("exactPeakValue"));
+    QVERIFY(!waveformWindow()->findChild<QPushButton*>("saveSamplesButton")->isEnabled());
+}
+
+// A text that is not a number leaves the window as it was, like the boxes.
+void TestWaveform::errorKeeps() {
+    calculate();
+    openWithF2();
+    const QList<QPointF> before = curve()->points();
+    const QString exact = figure("exactPeakValue");
+    fixture.edit("eR")->setText("abc");
+    calculate();
+    QCOMPARE(fixture.boxes().take().size(), 1);
+    QCOMPARE(curve()->points(), before);
+    QCOMPARE(figure("exactPeakValue"), exact);
+}
+
+// A zoom into part of the pulse, and back by the button or a right click.
+void TestWaveform::zoomAndFullView() {
+    calculate();
+    openWithF2();
+    QCategoryAxis* time = axis("timeAxis");
+    const double fullEnd = time->max();
+    const QList<QString> fullTicks = time->categoriesLabels();
+    const QRectF plot = chartView()->chart()->plotArea();
+    for (int back = 0; back < 2; ++back) {
+        chartView()->chart()->zoomIn(
+            QRectF(plot.left(), plot.top(), plot.width() / 10, plot.height()));
+        QVERIFY(time->max() < fullEnd / 5);
+        QVERIFY(time->categoriesLabels() != fullTicks);  // the ticks follow the zoom
+        if (back == 0) {
+            QTest::mouseClick(waveformWindow()->findChild<QPushButton*>("fullViewButton"),
+                              Qt::LeftButton);
+        } else {
+            const QPoint centre = chartView()->viewport()->rect().center();
+            QTest::mousePress(chartView()->viewport(), Qt::RightButton, {}, centre);
+            QTest::mouseRelease(chartView()->viewport(), Qt::RightButton, {}, centre);
+        }
+        QCOMPARE(time->min(), 0.0);
+        QCOMPARE(time->max(), fullEnd);
+        QCOMPARE(time->categoriesLabels(), fullTicks);
+    }
+}
+
+// Escape closes the waveform window; in the main window it still does nothing.
+void TestWaveform::escape() {
+    openWithF2();
+    QVERIFY(QTest::qWaitForWindowActive(waveformWindow()));
+    QTest::keyClick(waveformWindow()->windowHandle(), Qt::Key_Escape);
+    QVERIFY(!waveformWindow()->isVisible());
+    QVERIFY(fixture.window().isVisible());
+    fixture.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    fixture.key(Qt::Key_Escape);
+    QVERIFY(fixture.window().isVisible());
+    // Closed, it opens again.
+    openWithF2();
+    QVERIFY(waveformWindow()->isVisible());
+}
+
+void TestWaveform::saves_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("capacitor");
+    QTest::newRow("PNG, mains") << "pulse.png" << false;
+    QTest::newRow("SVG, mains") << "pulse.svg" << false;
+    QTest::newRow("CSV, mains") << "pulse.csv" << false;
+    QTest::newRow("CSV, capacitor") << "pulse.csv" << true;
+}
+
+void TestWaveform::saves() {
+    QFETCH(QString, file);
+    QFETCH(bool, capacitor);
+    Inputs in;
+    in.capacitor = capacitor;
+    type(in);
+    calculate();
+    openWithF2();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    const QList<QPointF> points = curve()->points();
+    // Through the window's own functions, without the file dialog.
+    const bool saved =
+        file.endsWith(".csv") ? waveform()->saveSamples(path) : waveform()->savePicture(path);
+    QVERIFY(saved);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{file});
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(!bytes.isEmpty());
+    if (file.endsWith(".png")) {
+        const QImage image = QImage::fromData(bytes, "PNG");
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), chartView()->size() * chartView()->devicePixelRatio());
+    } else if (file.endsWith(".svg")) {
+        QSvgRenderer svg(bytes);
+        QVERIFY(svg.isValid());
+        QVERIFY(!svg.defaultSize().isEmpty());
+        QVERIFY(bytes.contains("<path") || bytes.contains("<polyline"));
+    } else {
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.last(), QByteArray());  // the last line ends too
+        QCOMPARE(lines.size() - 1, points.size() + 1);
+        QCOMPARE(lines.first(), "t_ms,i_A");
+        for (qsizetype k = 1; k < lines.size() - 1; ++k) {
+            const QList<QByteArray> fields = lines[k].split(',');
+            QCOMPARE(fields.size(), 2);
+            bool okT = false, okI = false;
+            const double t = fields[0].toDouble(&okT), i = fields[1].toDouble(&okI);
+            QVERIFY(okT && okI);
+            // The chart's points are the same samples, rounded to double.
+            QCOMPARE(t, points[k - 1].x());
+            QCOMPARE(i, points[k - 1].y());
+        }
+        QVERIFY(lines[1].startsWith("0,"));
+    }
+}
+
+// A save that cannot be done says so and leaves nothing behind.
+void TestWaveform::failedSave_data() {
+    QTest::addColumn<QString>("relative");  // the path inside a fresh folder
+    QTest::addColumn<bool>("samples");
+    QTest::newRow("PNG into a missing folder") << "missing/pulse.png" << false;
+    QTest::newRow("SVG onto a folder") << "taken.svg" << false;
+    QTest::newRow("CSV onto a folder") << "taken.csv" << true;
+}
+
+void TestWaveform::failedSave() {
+    QFETCH(QString, relative);
+    QFETCH(bool, samples);
+    calculate();
+    openWithF2();
+    QTemporaryDir dir;
+    // A folder where the file should go: the temporary file is written beside
+    // it, and replacing the folder by it fails.
+    if (relative.startsWith("taken")) QVERIFY(QDir(dir.path()).mkdir(relative));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString path = dir.filePath(relative);
+    const bool saved = samples ? waveform()->saveSamples(path) : waveform()->savePicture(path);
+    QVERIFY(!saved);
+    const QList<SeenBox> boxes = fixture.boxes().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Critical);
+    QCOMPARE(boxes.first().title, kTitle);
+    QVERIFY(boxes.first().text.startsWith("Не удалось сохранить файл " + path));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFileInfo(path).isFile());
+}
+
+QTEST_MAIN(TestWaveform)
+#include "tst_waveform.moc"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "calc/analysis.h"
+#include "ui/waveform_calculation.h"
+
+class QLabel;
+class QPushButton;
+class WaveformChart;
+class WaveformInfo;
+
+// The window "Форма импульса тока": the last calculation's current against
+// time, its figures beside it, and the saving of the picture and the samples.
+class WaveformWindow : public QWidget {
+  public:
+    explicit WaveformWindow(std::string separator, QWidget* parent = nullptr);
+
+    void showCalculation(const WaveformCalculation& calculation);
+    // A failed range check: the curve goes, the check's message stays.
+    void showCheckFailed(const QString& message);
+
+    // Save to `path` without asking; a failure is told in a message box.
+    // The picture is SVG for a name ending in .svg, else PNG.
+    bool savePicture(const QString& path);
+    bool saveSamples(const QString& path);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void showNothing(const QString& why);
+    void askAndSavePicture();
+    void askAndSaveSamples();
+    bool reportSave(const QString& path, const QString& error);
+
+    const std::string separator_;
+    QLabel* status_;
+    WaveformChart* chart_;
+    WaveformInfo* info_;
+    QPushButton *fullView_, *savePicture_, *saveSamples_;
+    std::vector<pik::WaveformPoint> waveform_;
+};
+
+// The window's title.
+QString waveform_window_title();
