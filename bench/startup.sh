@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Time from starting pik to its window being mapped, against a minimal Qt
-# Widgets program showing an empty window, both under the same Xvfb server in
-# one run, alternating so that both see the same machine load.
+# Widgets program showing a dialog sized by a layout around one label, both
+# under the same Xvfb server in one run, alternating so that both see the same
+# machine load.
 #
 # usage: bench/startup.sh [BUILD_DIR] [RUNS]   (a Release build; default build, 30)
 set -euo pipefail
@@ -32,6 +33,6 @@ done
 pik_ms=$(printf '%s\n' "${pik_times[@]}" | median)
 floor_ms=$(printf '%s\n' "${floor_times[@]}" | median)
 awk -v p="$pik_ms" -v f="$floor_ms" -v n="$runs" 'BEGIN {
-    printf "window shown, median of %d runs: pik %.1f ms, empty Qt window %.1f ms, ratio %.2f (target <= 1.20)\n", n, p, f, p / f
+    printf "window shown, median of %d runs: pik %.1f ms, one-label Qt dialog %.1f ms, ratio %.2f (target <= 1.20)\n", n, p, f, p / f
     exit (p / f <= 1.20) ? 0 : 1
 }'

@@ -1,12 +1,15 @@
 // The floor for the window's start-up time: the least a Qt Widgets program
-// does to show a window of the same size.
+// does to show a dialog whose size a layout computes, around one label.
 #include <QApplication>
-#include <QWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QWidget window;
-    window.setFixedSize(617, 388);
-    window.show();
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Расчет параметров импульса тока"), &dialog));
+    dialog.show();
     return application.exec();
 }
