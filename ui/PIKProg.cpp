@@ -338,6 +338,16 @@ void TfPIK::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+// Before it is shown the window has no frame yet and is centred by its
+// client area; the window manager's frame then pushes it down by half the
+// title bar. When the frame is first known, the window is centred by it.
+void TfPIK::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    if (centredByFrame_ || frameGeometry().size() == size()) return;
+    centredByFrame_ = true;
+    move(centred(screen()->geometry(), frameGeometry().size()));
+}
+
 void TfPIK::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) deactivatedOnce_ = true;
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) relayoutSoon();

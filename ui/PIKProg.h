@@ -40,6 +40,7 @@ class TfPIK : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void buildControls();
@@ -69,5 +70,8 @@ class TfPIK : public QDialog {
     // Set once the window has lost activation: from then on a focus that
     // arrives with the activation is the old focus coming back.
     bool deactivatedOnce_ = false;
+    // Set once the window has been centred by the frame the window manager
+    // gave it.
+    bool centredByFrame_ = false;
     QMetaObject::Connection focusChanges_;
 };

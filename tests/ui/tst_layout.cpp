@@ -56,13 +56,15 @@ void TestLayout::windowSettings() {
     QVERIFY(!w.isSizeGripEnabled());
 }
 
-// The offscreen screen is 800 x 800 and draws no frame: 183 / 2 rounds down to 91.
+// Centred by the outer size, frame included, halves rounded down; the
+// offscreen screen is 800 x 800 and gives a window a frame 2 px wide.
 void TestLayout::windowIsCentredOnTheScreen() {
     const TfPIK& w = fixture.window();
     const QRect screen = w.screen()->geometry();
     const QRect outer = w.frameGeometry();
     QCOMPARE(screen.size(), QSize(800, 800));
-    QCOMPARE(outer.topLeft(), QPoint(91, 206));
+    QVERIFY(outer.size() != w.size());
+    QCOMPARE(outer.topLeft(), QPoint((800 - outer.width()) / 2, (800 - outer.height()) / 2));
 }
 
 void TestLayout::controls_data() {
