@@ -19,6 +19,8 @@ constexpr long double kT1 = Model::kT1, kT2 = Model::kT2, kT3 = Model::kT3;
 // Far below the accuracy asked of the integrals (1e-9), far above rounding.
 constexpr long double kQuadratureTolerance = 1e-13L;
 
+constexpr long double kBoundaryLayerTimeConstants = 40;
+
 // The driven current of a half-cycle, s counted from its start, with the
 // current i_start left from before decaying with L/Rs beside it.
 class DrivenHalfCycle {
@@ -27,14 +29,15 @@ class DrivenHalfCycle {
         : model_(p), i_start_(i_start), length_(length) {}
 
     long double length() const { return length_; }
+    long double rs_over_l() const { return model_.rs_over_l(); }
 
     long double current(long double s) const {
-        return i_start_ * exp(-model_.rs_over_l() * s) + model_.driven(s);
+        return i_start_ * exp(-rs_over_l() * s) + model_.driven(s);
     }
 
     // dF/ds = A w [(Rs/L)(cos ws - e^(-Rs s/L)) + w sin ws], minus the decay of i_start.
     long double slope(long double s) const {
-        const long double k = model_.rs_over_l();
+        const long double k = rs_over_l();
         const long double decay = exp(-k * s);
         const auto [sin_ws, cos_ws] = sincos(kOmega * s);
         const long double forced =
@@ -90,12 +93,22 @@ long double decay_integral(const TPulseParams& p, long double i0, long double t0
     return scale * length * relative_decay_integral(power * p.R * length / p.L);
 }
 
+// The transient e^(-Rs s/L) is a boundary layer at the half-cycle's start;
+// where it is far thinner than the half-cycle, the fifteen nodes would step
+// over it (its share of the charge is about (w L/Rs)^2 / 2), so it gets a
+// piece of its own, forty time constants wide, beyond which it is below 1e-17.
 long double driven_integral(const DrivenHalfCycle& half_cycle, int power) {
     const auto integrand = [&half_cycle, power](long double s) {
         const long double i = half_cycle.current(s);
         return power == 1 ? i : i * i;
     };
-    return integrate_gauss_kronrod(integrand, 0, half_cycle.length(), kQuadratureTolerance);
+    const long double length = half_cycle.length();
+    const long double rs_over_l = half_cycle.rs_over_l();
+    if (!(rs_over_l * length > 2 * kBoundaryLayerTimeConstants))
+        return integrate_gauss_kronrod(integrand, 0, length, kQuadratureTolerance);
+    const long double layer = kBoundaryLayerTimeConstants / rs_over_l;
+    return integrate_gauss_kronrod(integrand, 0, layer, kQuadratureTolerance) +
+           integrate_gauss_kronrod(integrand, layer, length, kQuadratureTolerance);
 }
 
 long double mains_integral(const TPulseParams& p, long double span, int power) {
