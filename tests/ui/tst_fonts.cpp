@@ -104,17 +104,25 @@ void TestFonts::placesGrowWithTheTextHeight() {
 
 void TestFonts::noTextIsCut_data() {
     QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<bool>("beforeStart");  // as -stylesheet gives it
     QTest::addColumn<int>("windowPoints");  // 0: as started
-    QTest::newRow("as started") << QString() << 0;
-    QTest::newRow("a style sheet of one rule") << "QLineEdit { color: black; }" << 0;
-    QTest::newRow("a style sheet with larger labels") << "QLabel { font-size: 11pt; }" << 0;
-    QTest::newRow("a larger window font after start") << QString() << 12;
+    const QString oneRule = "QLineEdit { color: black; }";
+    const QString largerLabels = "QLabel { font-size: 11pt; }";
+    QTest::newRow("as started") << QString() << false << 0;
+    QTest::newRow("a style sheet of one rule at start") << oneRule << true << 0;
+    QTest::newRow("a style sheet of one rule after start") << oneRule << false << 0;
+    QTest::newRow("a style sheet with larger labels at start") << largerLabels << true << 0;
+    QTest::newRow("a style sheet with larger labels after start") << largerLabels << false << 0;
+    QTest::newRow("a larger window font after start") << QString() << false << 12;
 }
 
 void TestFonts::noTextIsCut() {
     QFETCH(QString, styleSheet);
+    QFETCH(bool, beforeStart);
     QFETCH(int, windowPoints);
+    if (beforeStart) fixture.close();
     if (!styleSheet.isEmpty()) qApp->setStyleSheet(styleSheet);
+    if (beforeStart) QVERIFY(fixture.open());
     if (windowPoints) {
         QFont larger = fixture.window().font();
         larger.setPointSize(windowPoints);
