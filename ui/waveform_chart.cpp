@@ -76,9 +76,6 @@ void WaveformChart::labelTicks(QCategoryAxis* axis, double min, double max) {
 
 void WaveformChart::showPulse(const QList<QPointF>& points, QPointF gridPeak,
                               std::optional<QPointF> exactPeak, double endMs) {
-    curve_->replace(points);
-    gridPeak_->replace(QList<QPointF>{gridPeak});
-    exactPeak_->replace(exactPeak ? QList<QPointF>{*exactPeak} : QList<QPointF>{});
     double low = 0, high = 0;
     for (const QPointF& p : points) {
         low = std::min(low, p.y());
@@ -89,7 +86,12 @@ void WaveformChart::showPulse(const QList<QPointF>& points, QPointF gridPeak,
     fullXMax_ = endMs > 0 ? endMs : 1;
     fullYMin_ = low < 0 ? low - margin : 0;
     fullYMax_ = high + margin;
+    // The axes first: every change of their range lays out every point again.
+    curve_->clear();
     showFullPulse();
+    curve_->replace(points);
+    gridPeak_->replace(QList<QPointF>{gridPeak});
+    exactPeak_->replace(exactPeak ? QList<QPointF>{*exactPeak} : QList<QPointF>{});
 }
 
 void WaveformChart::clearPulse() {

@@ -79,6 +79,11 @@ QList<InfoLine> info_lines(const WaveformCalculation& calculation,
 
 WaveformInfo::WaveformInfo(QWidget* parent) : QWidget(parent), form_(new QFormLayout(this)) {
     setObjectName(QStringLiteral("waveformInfo"));
+    // A width that does not follow the texts: were it to change from one
+    // pulse to the next, the chart beside it would be laid out twice.
+    const QFontMetrics metrics(font());
+    setFixedWidth(metrics.horizontalAdvance(
+        QStringLiteral("Коэффициент затухания ζ:  критический апериодический разряд  ")));
 }
 
 void WaveformInfo::showLines(const QList<InfoLine>& lines) {
@@ -88,6 +93,7 @@ void WaveformInfo::showLines(const QList<InfoLine>& lines) {
         auto* value = new QLabel(line.value, this);
         for (QLabel* label : {caption, value}) label->setTextFormat(Qt::PlainText);
         value->setObjectName(line.name);
+        value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form_->addRow(caption, value);
     }

@@ -1,0 +1,60 @@
+// The waveform window's redraw after a Calculate: the analysis of the pulse,
+// the new samples in the chart and a forced paint of the whole window,
+// offscreen and without OpenGL. Held to 50 ms for the mains' 10002 points.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QChartView>
+#include <QPixmap>
+
+#include "command/calculate.h"
+#include "ui/waveform_window.h"
+
+namespace {
+
+WaveformCalculation calculation(bool capacitor, const char* timp) {
+    pik::InputTexts in = pik::initial_texts(".");
+    in.TImp = timp;
+    pik::PulseState state;
+    const pik::CalculateResult result = pik::Calculate(state, in, {!capacitor, capacitor}, ".");
+    return {state.params, capacitor, state.peak, QString::fromStdString(result.texts.I0),
+            QString::fromStdString(result.texts.Tmax)};
+}
+
+// Two calculations in turn, so that every redraw has new points to draw.
+void Redraw(benchmark::State& st, bool capacitor) {
+    WaveformWindow window(".");
+    window.show();
+    const WaveformCalculation pulses[] = {calculation(capacitor, "10"),
+                                          calculation(capacitor, "30")};
+    int k = 0;
+    for (auto _ : st) {
+        window.showCalculation(pulses[k++ % 2]);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window.grab());
+    }
+}
+
+// The paint alone, for comparison: the same window drawn again unchanged.
+void Paint(benchmark::State& st) {
+    WaveformWindow window(".");
+    window.show();
+    window.showCalculation(calculation(false, "10"));
+    for (auto _ : st) benchmark::DoNotOptimize(window.grab());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Redraw, mains_10002_points, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Redraw, capacitor_5002_points, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Paint)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
