@@ -9,7 +9,7 @@ packages=(
     clang-14 libclang-rt-14-dev clang-format
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-gtk-platformtheme
     nlohmann-json3-dev
-    xvfb xauth x11-utils imagemagick openbox
+    xvfb xauth x11-utils imagemagick openbox xdotool
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-core libxcb1-dev
     help2man man-db groff-base lintian appstream desktop-file-utils bash-completion
     dpkg-dev fakeroot file
