@@ -12,19 +12,29 @@ class TestComma : public QObject {
     void init() { QVERIFY(fixture.open(pik::system_decimal_separator())); }
     void cleanup() { fixture.close(); }
 
+    void initialTextsCalculate_data();
     void initialTextsCalculate();
     void fullStopTextsAreNotNumbers();
 };
 
+void TestComma::initialTextsCalculate_data() {
+    QTest::addColumn<bool>("capacitor");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("mains") << false << QStringList({"696,6", "7,1", "Готов ..."});
+    QTest::newRow("capacitor") << true
+                               << QStringList({"250", "1,445", "Разряд колебательный. Готов ..."});
+}
+
 // The window's own initial texts are written with the locale's separator.
 void TestComma::initialTextsCalculate() {
+    QFETCH(bool, capacitor);
+    QFETCH(QStringList, results);
     QCOMPARE(fixture.edit("eR")->text(), "0,1");
     QCOMPARE(fixture.edit("eRiC")->text(), "0,15");
+    if (capacitor) fixture.key(Qt::Key_Down);
     QVERIFY(fixture.tabTo("eR"));
     fixture.key(Qt::Key_Return);
-    QCOMPARE(fixture.edit("eI0")->text(), "696,6");
-    QCOMPARE(fixture.edit("eTmax")->text(), "7,1");
-    QCOMPARE(fixture.edit("eReady")->text(), "Готов ...");
+    QCOMPARE(fixture.outputs(), results);
 }
 
 // Reading stays strict: a typed full stop is no number.
