@@ -4,7 +4,6 @@
 
 #include "brent_root.h"
 #include "decay_integral.h"
-#include "gauss_kronrod.h"
 #include "mains_model.h"
 
 namespace pik {
@@ -15,11 +14,6 @@ using Model = MainsCurrent<long double>;
 
 constexpr long double kOmega = Model::kOmega;
 constexpr long double kT1 = Model::kT1, kT2 = Model::kT2, kT3 = Model::kT3;
-
-// Far below the accuracy asked of the integrals (1e-9), far above rounding.
-constexpr long double kQuadratureTolerance = 1e-13L;
-
-constexpr long double kBoundaryLayerTimeConstants = 40;
 
 // The driven current of a half-cycle, s counted from its start, with the
 // current i_start left from before decaying with L/Rs beside it.
@@ -93,30 +87,66 @@ long double decay_integral(const TPulseParams& p, long double i0, long double t0
     return scale * length * relative_decay_integral(power * p.R * length / p.L);
 }
 
-// The transient e^(-Rs s/L) is a boundary layer at the half-cycle's start;
-// where it is far thinner than the half-cycle, the fifteen nodes would step
-// over it (its share of the charge is about (w L/Rs)^2 / 2), so it gets a
-// piece of its own, forty time constants wide, beyond which it is below 1e-17.
-long double driven_integral(const DrivenHalfCycle& half_cycle, int power) {
-    const auto integrand = [&half_cycle, power](long double s) {
-        const long double i = half_cycle.current(s);
-        return power == 1 ? i : i * i;
-    };
-    const long double length = half_cycle.length();
-    const long double rs_over_l = half_cycle.rs_over_l();
-    if (!(rs_over_l * length > 2 * kBoundaryLayerTimeConstants))
-        return integrate_gauss_kronrod(integrand, 0, length, kQuadratureTolerance);
-    const long double layer = kBoundaryLayerTimeConstants / rs_over_l;
-    return integrate_gauss_kronrod(integrand, 0, layer, kQuadratureTolerance) +
-           integrate_gauss_kronrod(integrand, layer, length, kQuadratureTolerance);
+// The integrals of a driven half-cycle's current over [0, T] in closed form.
+// Written as i(s) = P sin ws + Q cos ws + E e^(-ks), k = Rs/L, with P = A k,
+// Q = -A w and E = A w + i_start, its square integrates term by term:
+//   sin^2: T/2 - sin 2wT/(4w), cos^2: T/2 + sin 2wT/(4w), sin cos: sin^2 wT/(2w),
+//   e^(-2ks): T (1 - e^(-2kT))/(2kT),
+//   e^(-ks) sin ws: (w - e^(-kT)(k sin wT + w cos wT))/(k^2 + w^2),
+//   e^(-ks) cos ws: (k + e^(-kT)(w sin wT - k cos wT))/(k^2 + w^2).
+// None of the sums cancels badly: for a short time constant the P term
+// carries the integral, for a long one the Q and E terms, which then add.
+class HalfCycleIntegrals {
+  public:
+    HalfCycleIntegrals(const Model& model, long double i_start, long double length)
+        : k_(model.rs_over_l()),
+          T_(length),
+          P_(model.amplitude() * k_),
+          Q_(-model.amplitude() * kOmega),
+          E_(model.amplitude() * kOmega + i_start) {
+        const auto [sin_wt, cos_wt] = sincos(kOmega * T_);
+        sin_wt_ = sin_wt;
+        cos_wt_ = cos_wt;
+        half_sin_wt_ = sin(kOmega * T_ / 2);
+    }
+
+    long double charge() const {
+        return P_ * (2 * half_sin_wt_ * half_sin_wt_) / kOmega + Q_ * sin_wt_ / kOmega +
+               E_ * T_ * relative_decay_integral(k_ * T_);
+    }
+
+    long double i2t() const {
+        const long double w = kOmega;
+        const long double sin_2wt = 2 * sin_wt_ * cos_wt_;
+        // With both rates divided by the larger, k^2 + w^2 cannot overflow.
+        const long double scale = std::fmax(k_, w), ks = k_ / scale, ws = w / scale;
+        const long double decay = exp(-k_ * T_);
+        const long double norm = scale * (ks * ks + ws * ws);
+        const long double exp_sin = (ws - decay * (ks * sin_wt_ + ws * cos_wt_)) / norm;
+        const long double exp_cos = (ks + decay * (ws * sin_wt_ - ks * cos_wt_)) / norm;
+        return P_ * P_ * (T_ / 2 - sin_2wt / (4 * w)) + Q_ * Q_ * (T_ / 2 + sin_2wt / (4 * w)) +
+               P_ * Q_ * sin_wt_ * sin_wt_ / w +
+               E_ * E_ * T_ * relative_decay_integral(2 * k_ * T_) +
+               2 * E_ * (P_ * exp_sin + Q_ * exp_cos);
+    }
+
+  private:
+    long double k_, T_, P_, Q_, E_;
+    long double sin_wt_ = 0, cos_wt_ = 0, half_sin_wt_ = 0;
+};
+
+long double driven_integral(const TPulseParams& p, long double i_start, long double length,
+                            int power) {
+    const HalfCycleIntegrals integrals(Model(p), i_start, length);
+    return power == 1 ? integrals.charge() : integrals.i2t();
 }
 
 long double mains_integral(const TPulseParams& p, long double span, int power) {
     const BreakCurrents at = break_currents(p);
-    long double sum = driven_integral(DrivenHalfCycle(p, 0, kT1), power);
+    long double sum = driven_integral(p, 0, kT1, power);
     if (!two_half_cycles(p)) return sum + decay_integral(p, at.at_T1, kT1, span, power);
     sum += decay_integral(p, at.at_T1, kT1, kT2, power);
-    sum += driven_integral(DrivenHalfCycle(p, at.at_T2, kT3 - kT2), power);
+    sum += driven_integral(p, at.at_T2, kT3 - kT2, power);
     return sum + decay_integral(p, at.at_T3, kT3, span, power);
 }
 

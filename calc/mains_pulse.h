@@ -11,8 +11,8 @@ namespace pik {
 // half-cycle's end where the current is still rising there.
 PulsePeak mains_exact_peak(const TPulseParams& p);
 
-// The integrals of i and i^2 over [0, span]: Gauss-Kronrod over the driven
-// half-cycles, closed forms over the free decays.
+// The integrals of i and i^2 over [0, span], in closed form piece by piece:
+// the driven half-cycles and the free decays between and after them.
 long double mains_charge(const TPulseParams& p, long double span);
 long double mains_i2t(const TPulseParams& p, long double span);
 
