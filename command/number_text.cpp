@@ -7,6 +7,7 @@
 #include <string>
 
 #include "subnormal.h"
+#include "utf8.h"
 
 namespace pik {
 
@@ -25,24 +26,13 @@ constexpr std::int64_t kMaxIntegerDigits = 4933;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Cuts UTF-8 text after `count` characters; continuation bytes never start one.
-std::string cut_characters(std::string text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (seen++ == count) {
-            text.resize(i);
-            break;
-        }
-    }
-    return text;
-}
-
 std::string conversion_message(std::string_view trimmed_text) {
     std::string message = "'";
     message += trimmed_text;
     message += "' is not a valid floating point value";
-    return cut_characters(std::move(message), kMessageCharacters);
+    // Each byte that is not part of a well-formed UTF-8 sequence counts as one
+    // character, so the cut bounds the message's length for any input.
+    return std::string(utf8::first_characters(message, kMessageCharacters));
 }
 
 // A number as written: its significant digits taken as one whole number,

@@ -140,6 +140,19 @@ TEST(ConversionMessage, IsCutAfter1023Characters) {
     }
 }
 
+TEST(ConversionMessage, CountsEachInvalidByteAsOneCharacter) {
+    // Stray continuation bytes and a lead byte cut short begin no character of
+    // their own in UTF-8; each must still count, or the message grows unbounded.
+    std::string invalid(100'000, '\x80');
+    invalid.insert(500, "\xE2\x82x");  // a three-byte lead without its last byte
+    try {
+        read_number(invalid, ".");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + invalid.substr(0, 1022));
+    }
+}
+
 struct WriteCase {
     std::string name;
     long double value;
