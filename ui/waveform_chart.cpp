@@ -14,8 +14,10 @@ namespace {
 
 constexpr double kMarginFraction = 0.05;  // room above and below the curve
 
-QScatterSeries* marker(const QString& name, QColor colour, qreal size) {
+QScatterSeries* marker(const QString& name, QColor colour, qreal size,
+                       QScatterSeries::MarkerShape shape) {
     auto* series = new QScatterSeries;
+    series->setMarkerShape(shape);
     series->setName(name);
     series->setColor(colour);
     series->setBorderColor(colour);
@@ -36,8 +38,11 @@ WaveformChart::WaveformChart(std::string separator, QWidget* parent)
 
     curve_ = new QLineSeries;
     curve_->setName(QStringLiteral("Ток"));
-    gridPeak_ = marker(QStringLiteral("Пик на сетке отсчетов"), QColor(0, 128, 0), 9);
-    exactPeak_ = marker(QStringLiteral("Точный пик"), QColor(200, 0, 0), 7);
+    // The two peaks lie close together: a square under a smaller circle shows both.
+    gridPeak_ = marker(QStringLiteral("Пик на сетке отсчетов"), QColor(0, 128, 0), 12,
+                       QScatterSeries::MarkerShapeRectangle);
+    exactPeak_ = marker(QStringLiteral("Точный пик"), QColor(200, 0, 0), 7,
+                        QScatterSeries::MarkerShapeCircle);
     time_ = makeAxis("timeAxis", QStringLiteral("Время, мс"), Qt::AlignBottom);
     current_ = makeAxis("currentAxis", QStringLiteral("Ток, А"), Qt::AlignLeft);
     for (QXYSeries* series : {static_cast<QXYSeries*>(curve_), static_cast<QXYSeries*>(gridPeak_),
