@@ -1,0 +1,136 @@
+// The study summary on a spread of circuits: the same peak and I2t as the
+// full analysis, no grid sample of the peak search above its peak, and its
+// I2t against an extrapolated Simpson rule on the model's samples.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "calc/analysis.h"
+#include "calc/capacitor_model.h"
+#include "calc/mains_model.h"
+#include "reference_quadrature.h"
+
+namespace pik {
+namespace {
+
+long double relative_difference(const AnalysisValue& a, const AnalysisValue& b) {
+    EXPECT_TRUE(a.available()) << a.reason;
+    EXPECT_TRUE(b.available()) << b.reason;
+    if (!a.available() || !b.available()) return INFINITY;
+    return std::fabs(*a.value - *b.value) / std::fabs(*b.value);
+}
+
+TPulseParams circuit(long double R, long double L, long double TImp, long double C) {
+    TPulseParams p;
+    p.R = R;
+    p.L = L;
+    p.Ed = 220;
+    p.Ri = 0.25L;
+    p.TImp = TImp;
+    p.UC = 300;
+    p.RiC = 0.15L;
+    p.C = C;
+    p.Um = std::sqrt(2.0L) * p.Ed;
+    return p;
+}
+
+void expect_summary_matches(const TPulseParams& p, bool capacitor, const test::Function& model,
+                            const std::vector<long double>& breaks) {
+    const PulseSummary s = summarise_pulse(p, capacitor);
+    const PulseAnalysis a = analyse_pulse(p, capacitor);
+    EXPECT_EQ(s.regime, a.regime);
+    EXPECT_LT(relative_difference(s.exact_peak_current_A, a.exact_peak_current_A), 1e-10L);
+    EXPECT_LT(relative_difference(s.exact_peak_time_s, a.exact_peak_time_s), 1e-10L);
+    EXPECT_LT(relative_difference(s.i2t_A2s, a.i2t_A2s), 1e-10L);
+    if (!s.exact_peak_current_A.available() || !s.i2t_A2s.available()) return;
+
+    const long double peak = *s.exact_peak_current_A.value;
+    for (const WaveformPoint& w : a.waveform) ASSERT_LE(w.i, peak * (1 + 1e-15L)) << w.t;
+    long double reference = 0;
+    for (std::size_t j = 0; j + 1 < breaks.size(); ++j)
+        reference +=
+            test::reference_integral([&model](long double t) { return model(t) * model(t); },
+                                     breaks[j], breaks[j + 1], 1000);
+    EXPECT_LT(std::fabs(*s.i2t_A2s.value - reference) / reference, 1e-10L);
+}
+
+// Load resistance, inductance and pulse duration of the mains.
+using MainsCircuit = std::tuple<long double, long double, long double>;
+
+class MainsSummary : public ::testing::TestWithParam<MainsCircuit> {};
+
+TEST_P(MainsSummary, AgreesWithAnalysisAndQuadrature) {
+    const auto [R, L, TImp] = GetParam();
+    const TPulseParams p = circuit(R, L, TImp, 0.001L);
+    using M = MainsCurrent<long double>;
+    const long double span = 1.0001L;
+    const std::vector<long double> breaks =
+        TImp == 30 ? std::vector<long double>{0, M::kT1, M::kT2, M::kT3, span}
+                   : std::vector<long double>{0, M::kT1, span};
+    expect_summary_matches(
+        p, false, [model = M(p)](long double t) mutable { return model(t); }, breaks);
+}
+
+std::string ohms(long double v) {
+    std::string text = std::to_string(static_cast<double>(v));
+    for (char& ch : text)
+        if (ch == '.') ch = 'p';
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == 'p') text.pop_back();
+    return text;
+}
+
+std::string power_of_ten(long double v) {
+    const int exponent = static_cast<int>(std::lround(std::log10(static_cast<double>(v))));
+    std::string text(exponent < 0 ? "1em" : "1e");
+    return text.append(std::to_string(std::abs(exponent)));
+}
+
+std::string mains_circuit_name(const ::testing::TestParamInfo<MainsCircuit>& info) {
+    const auto [R, L, TImp] = info.param;
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on operator+.
+    std::string name("R");
+    name.append(ohms(R)).append("_L").append(power_of_ten(L)).append("_");
+    return name.append(std::to_string(static_cast<int>(TImp))).append("ms");
+}
+
+INSTANTIATE_TEST_SUITE_P(Spread, MainsSummary,
+                         ::testing::Combine(::testing::Values(0.01L, 0.3L, 3.0L),
+                                            ::testing::Values(1e-5L, 1e-3L, 1e-1L, 10.0L),
+                                            ::testing::Values(10.0L, 30.0L)),
+                         mains_circuit_name);
+
+// Load resistance, inductance and capacitance of the bank's circuit.
+using BankCircuit = std::tuple<long double, long double, long double>;
+
+class CapacitorSummary : public ::testing::TestWithParam<BankCircuit> {};
+
+TEST_P(CapacitorSummary, AgreesWithAnalysisAndQuadrature) {
+    const auto [R, L, C] = GetParam();
+    const TPulseParams p = circuit(R, L, 10, C);
+    const CapacitorCurrent<long double> model(p);
+    const long double span = (5001 * (std::sqrt(L * C) * 62.831852L)) * 0.001L;
+    expect_summary_matches(p, true, [model](long double t) { return model(t); }, {0, span});
+}
+
+std::string bank_circuit_name(const ::testing::TestParamInfo<BankCircuit>& info) {
+    const auto [R, L, C] = info.param;
+    std::string name("R");
+    return name.append(ohms(R))
+        .append("_L")
+        .append(power_of_ten(L))
+        .append("_C")
+        .append(power_of_ten(C));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spread, CapacitorSummary,
+                         ::testing::Combine(::testing::Values(0.01L, 0.5L, 1.85L, 3.0L, 30.0L),
+                                            ::testing::Values(1e-5L, 1e-3L),
+                                            ::testing::Values(1e-4L, 1e-3L)),
+                         bank_circuit_name);
+
+}  // namespace
+}  // namespace pik
