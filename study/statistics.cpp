@@ -2,35 +2,84 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace pik::study {
 
+namespace {
+
+// Where percentile `pct` lies among n sorted values: between the order
+// statistics `below` and below + 1, `fraction` of the way.
+struct Rank {
+    std::size_t below;
+    long double fraction;
+};
+
+Rank rank_of(std::size_t n, long double pct) {
+    const long double position = static_cast<long double>(n - 1) * pct / 100.0L;
+    const auto below = std::min(static_cast<std::size_t>(position), n - 1);
+    return {below, position - static_cast<long double>(below)};
+}
+
+// `at` gives the k-th smallest value for the ranks' order statistics.
+template <class At>
+long double interpolate(Rank r, std::size_t n, At at) {
+    const long double low = at(r.below);
+    if (r.fraction == 0 || r.below + 1 >= n) return low;
+    return low + r.fraction * (at(r.below + 1) - low);
+}
+
+// Puts the k-th smallest value at index k for every k in `ranks` (sorted,
+// each within [first, last)), by recursive partitioning: the middle rank
+// first, then each side with its own ranks.
+void select(std::vector<double>& v, std::size_t first, std::size_t last,
+            std::span<const std::size_t> ranks) {
+    if (ranks.empty() || first >= last) return;
+    const std::size_t middle = ranks.size() / 2, k = ranks[middle];
+    std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(first),
+                     v.begin() + static_cast<std::ptrdiff_t>(k),
+                     v.begin() + static_cast<std::ptrdiff_t>(last));
+    select(v, first, k, ranks.first(middle));
+    select(v, k + 1, last, ranks.subspan(middle + 1));
+}
+
+constexpr long double kPercentiles[] = {0.1L, 1, 50, 99, 99.9L};
+
+}  // namespace
+
 long double percentile(const std::vector<double>& sorted, long double pct) {
-    const long double position = static_cast<long double>(sorted.size() - 1) * pct / 100.0L;
-    const auto below = static_cast<std::size_t>(position);
-    if (below + 1 >= sorted.size()) return sorted.back();
-    const long double fraction = position - static_cast<long double>(below);
-    return sorted[below] + fraction * (static_cast<long double>(sorted[below + 1]) - sorted[below]);
+    return interpolate(rank_of(sorted.size(), pct), sorted.size(),
+                       [&](std::size_t k) -> long double { return sorted[k]; });
 }
 
 Statistics describe(std::vector<double>& values) {
     Statistics s;
-    s.count = values.size();
-    if (values.empty()) return s;
+    const std::size_t n = values.size();
+    s.count = n;
+    if (n == 0) return s;
     long double sum = 0;
     for (double v : values) sum += v;
-    s.mean = sum / static_cast<long double>(values.size());
+    s.mean = sum / static_cast<long double>(n);
     long double squares = 0;
     for (double v : values) squares += (v - s.mean) * (v - s.mean);
-    if (values.size() > 1) s.sd = std::sqrt(squares / static_cast<long double>(values.size() - 1));
-    std::sort(values.begin(), values.end());
-    s.min = values.front();
-    s.max = values.back();
-    s.p0_1 = percentile(values, 0.1L);
-    s.p1 = percentile(values, 1.0L);
-    s.p50 = percentile(values, 50.0L);
-    s.p99 = percentile(values, 99.0L);
-    s.p99_9 = percentile(values, 99.9L);
+    if (n > 1) s.sd = std::sqrt(squares / static_cast<long double>(n - 1));
+
+    std::vector<std::size_t> ranks{0, n - 1};
+    for (long double pct : kPercentiles) {
+        const Rank r = rank_of(n, pct);
+        ranks.push_back(r.below);
+        if (r.below + 1 < n) ranks.push_back(r.below + 1);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    select(values, 0, n, ranks);
+
+    const auto at = [&](std::size_t k) -> long double { return values[k]; };
+    s.min = values[0];
+    s.max = values[n - 1];
+    long double* const targets[] = {&s.p0_1, &s.p1, &s.p50, &s.p99, &s.p99_9};
+    for (std::size_t i = 0; i < std::size(kPercentiles); ++i)
+        *targets[i] = interpolate(rank_of(n, kPercentiles[i]), n, at);
     return s;
 }
 

@@ -20,7 +20,8 @@ long double percentile(const std::vector<double>& sorted, long double pct);
 
 // Summarises `values`, given in sample order. The mean and the deviations are
 // summed in that order, so the result depends only on the values, never on
-// how they were computed. Sorts `values`. count 0 for no values.
+// how they were computed. Reorders `values` (the order statistics it needs
+// are selected, not sorted). count 0 for no values.
 Statistics describe(std::vector<double>& values);
 
 }  // namespace pik::study

@@ -1,5 +1,7 @@
 #include "tolerance_study.h"
 
+#include <thread>
+
 #include "study/ordered_engine.h"
 #include "study/tolerance_sample.h"
 
@@ -49,9 +51,18 @@ ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
     };
     run_ordered<long long, SampleResult>(jobs, kSamplesPerChunk, produce, compute, consume);
 
-    result.current_A = describe(current);
-    result.time_s = describe(time);
-    result.i2t_A2s = describe(i2t);
+    // The three summaries are independent; with threads allowed, side by side.
+    if (jobs > 1) {
+        std::thread time_thread([&] { result.time_s = describe(time); });
+        std::thread i2t_thread([&] { result.i2t_A2s = describe(i2t); });
+        result.current_A = describe(current);
+        time_thread.join();
+        i2t_thread.join();
+    } else {
+        result.current_A = describe(current);
+        result.time_s = describe(time);
+        result.i2t_A2s = describe(i2t);
+    }
     result.worst_case = find_worst_case(study.nominal, study.tolerances, study.capacitor);
     return result;
 }

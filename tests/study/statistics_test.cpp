@@ -35,6 +35,23 @@ TEST(Statistics, OfTheFirstWholeNumbers) {
     }
 }
 
+// Selecting the order statistics gives what sorting gives, ties included.
+TEST(Statistics, PercentilesAsOfTheSortedValues) {
+    std::mt19937 random(3);
+    std::vector<double> values(54321);
+    for (double& v : values) v = static_cast<double>(random() % 977) / 8;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const Statistics s = describe(values);
+    EXPECT_EQ(s.min, sorted.front());
+    EXPECT_EQ(s.max, sorted.back());
+    EXPECT_EQ(s.p0_1, percentile(sorted, 0.1L));
+    EXPECT_EQ(s.p1, percentile(sorted, 1));
+    EXPECT_EQ(s.p50, percentile(sorted, 50));
+    EXPECT_EQ(s.p99, percentile(sorted, 99));
+    EXPECT_EQ(s.p99_9, percentile(sorted, 99.9L));
+}
+
 TEST(Statistics, OneValue) {
     std::vector<double> values{2.5};
     const Statistics s = describe(values);
