@@ -3,11 +3,13 @@
 # a press of Calculate on its initial texts, with the waveform window, opened
 # by F2, beside the main window.
 #
-# usage: scripts/waveform-screenshot.sh [BUILD_DIR]   (default build)
+# usage: scripts/waveform-screenshot.sh [BUILD_DIR [PICTURE]]
+#        (default build and docs/waveform.png)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 pik=$(realpath "${1:-$root/build}")/ui/pik
+picture=$(realpath -m "${2:-$root/docs/waveform.png}")
 [ -x "$pik" ] || { echo "missing $pik: build first" >&2; exit 2; }
 command -v xdotool >/dev/null || { echo "missing xdotool: run scripts/install-deps.sh" >&2; exit 2; }
 
@@ -42,7 +44,6 @@ main_width=$(xwininfo -id "$main" | awk '/Width:/ { print $2 }')
 xdotool windowmove --sync "$waveform" $((2 * gap + main_width)) $gap
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$waveform")"
-mkdir -p "$root/docs"
-import -window root -crop "$((X + WIDTH + gap))x$((Y + HEIGHT + gap))+0+0" +repage \
-    "$root/docs/waveform.png"
-echo "wrote $root/docs/waveform.png"
+mkdir -p "$(dirname "$picture")"
+import -window root -crop "$((X + WIDTH + gap))x$((Y + HEIGHT + gap))+0+0" +repage "$picture"
+echo "wrote $picture"

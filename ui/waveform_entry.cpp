@@ -6,11 +6,13 @@
 #include <QShortcut>
 
 #include "ui/PIKProg.h"
-#include "ui/waveform_window.h"
+#include "ui/application.h"
+#include "ui/waveform_module_loader.h"
 
 QString waveform_menu_text() { return QStringLiteral("Форма импульса тока..."); }
 
-WaveformEntry::WaveformEntry(TfPIK& window) : QObject(&window), window_(window) {
+WaveformEntry::WaveformEntry(TfPIK& window, WaveformDisplayFactory factory)
+    : QObject(&window), window_(window), factory_(std::move(factory)) {
     setObjectName(QStringLiteral("waveformEntry"));
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), &window);
     shortcut->setObjectName(QStringLiteral("waveformShortcut"));
@@ -40,32 +42,49 @@ void WaveformEntry::showMenu(QLineEdit* box, const QPoint& at) {
 }
 
 void WaveformEntry::open() {
-    if (!waveform_) waveform_ = new WaveformWindow(window_.decimalSeparator(), &window_);
+    if (!widget_) {
+        QString error;
+        std::unique_ptr<WaveformDisplay> display = factory_(window_.decimalSeparator(), error);
+        if (!display) {
+            show_error_box(&window_,
+                           QStringLiteral("Окно формы импульса тока не открылось: ") + error);
+            return;
+        }
+        display_ = display.release();
+        widget_ = display_->widget();
+        widget_->setParent(&window_, widget_->windowFlags() | Qt::Window);
+    }
     // A closed window was not kept up to date.
-    if (!waveform_->isVisible()) showLast();
-    waveform_->show();
-    waveform_->raise();
-    waveform_->activateWindow();
+    if (!widget_->isVisible()) showLast();
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
 }
 
 void WaveformEntry::calculated(const pik::TPulseParams& params, bool capacitor,
                                const pik::TPeak& peak, const QString& I0, const QString& Tmax) {
     lastCalculation_ = WaveformCalculation{params, capacitor, peak, I0, Tmax};
     lastCheckMessage_.clear();
-    if (waveform_ && waveform_->isVisible()) showLast();
+    if (widget_ && widget_->isVisible()) showLast();
 }
 
 void WaveformEntry::checkFailed(const QString& message) {
     lastCalculation_.reset();
     lastCheckMessage_ = message;
-    if (waveform_ && waveform_->isVisible()) showLast();
+    if (widget_ && widget_->isVisible()) showLast();
 }
 
 void WaveformEntry::showLast() {
     if (lastCalculation_)
-        waveform_->showCalculation(*lastCalculation_);
+        display_->showCalculation(*lastCalculation_);
     else if (!lastCheckMessage_.isEmpty())
-        waveform_->showCheckFailed(lastCheckMessage_);
+        display_->showCheckFailed(lastCheckMessage_);
 }
 
-WaveformEntry* install_waveform_entry(TfPIK& window) { return new WaveformEntry(window); }
+WaveformEntry* install_waveform_entry(TfPIK& window) {
+    return install_waveform_entry(window, waveform_module_factory());
+}
+
+WaveformEntry* install_waveform_entry(TfPIK& window, WaveformDisplayFactory factory) {
+    return new WaveformEntry(window, std::move(factory));
+}

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/analysis.h"
-#include "ui/waveform_calculation.h"
+#include "ui/waveform_display.h"
 
 class QLabel;
 class QPushButton;
@@ -14,13 +14,13 @@ class WaveformInfo;
 
 // The window "Форма импульса тока": the last calculation's current against
 // time, its figures beside it, and the saving of the picture and the samples.
-class WaveformWindow : public QWidget {
+class WaveformWindow : public QWidget, public WaveformDisplay {
   public:
     explicit WaveformWindow(std::string separator, QWidget* parent = nullptr);
 
-    void showCalculation(const WaveformCalculation& calculation);
-    // A failed range check: the curve goes, the check's message stays.
-    void showCheckFailed(const QString& message);
+    QWidget* widget() override { return this; }
+    void showCalculation(const WaveformCalculation& calculation) override;
+    void showCheckFailed(const QString& message) override;
 
     // Save to `path` without asking; a failure is told in a message box.
     // The picture is SVG for a name ending in .svg, else PNG.

@@ -25,6 +25,11 @@ namespace {
 
 constexpr char kTitle[] = "Форма импульса тока";
 
+// The window from the library the suite links, where the program loads it.
+std::unique_ptr<WaveformDisplay> linkedWindow(const std::string& separator, QString&) {
+    return std::make_unique<WaveformWindow>(separator);
+}
+
 // One set of input texts, with the full stop as separator; a test that runs
 // under another separator swaps it in.
 struct Inputs {
@@ -90,12 +95,13 @@ class TestWaveform : public QObject {
   private slots:
     void init() {
         QVERIFY(fixture.open());
-        install_waveform_entry(fixture.window());
+        install_waveform_entry(fixture.window(), linkedWindow);
     }
     void cleanup() { fixture.close(); }
 
     void opens_data();
     void opens();
+    void windowThatCannotBeMade();
     void nothingToShowYet();
     void showsTheLastCalculation();
     void figures_data();
@@ -151,6 +157,23 @@ void TestWaveform::opens() {
     open();
     QCOMPARE(fixture.window().findChildren<QWidget*>("waveformWindow").size(), 1);
     QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+// A module that cannot be loaded is reported, and the main window goes on.
+void TestWaveform::windowThatCannotBeMade() {
+    fixture.close();
+    QVERIFY(fixture.open());
+    install_waveform_entry(fixture.window(), [](const std::string&, QString& error) {
+        error = "no module here";
+        return std::unique_ptr<WaveformDisplay>();
+    });
+    fixture.key(Qt::Key_F2);
+    const QList<SeenBox> boxes = fixture.boxes().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().text, "Окно формы импульса тока не открылось: no module here.");
+    QVERIFY(!waveformWindow());
+    calculate();
+    QCOMPARE(fixture.edit("eI0")->text(), "696.6");
 }
 
 void TestWaveform::nothingToShowYet() {
@@ -267,7 +290,7 @@ void TestWaveform::checkSettledEnd() {
 void TestWaveform::separatorInFiguresAndAxes() {
     fixture.close();
     QVERIFY(fixture.open(","));
-    install_waveform_entry(fixture.window());
+    install_waveform_entry(fixture.window(), linkedWindow);
     type(Inputs{}, ",");
     calculate();
     openWithF2();
