@@ -27,10 +27,11 @@ PulseRegime regime_of(DischargeRegime regime) {
 // grid times in the same order.
 template <class Model>
 std::vector<WaveformPoint> sample_waveform(Model& model, const PeakGrid& grid) {
-    std::vector<WaveformPoint> samples(static_cast<std::size_t>(grid.n) + 1);
+    std::vector<WaveformPoint> samples;
+    samples.reserve(static_cast<std::size_t>(grid.n) + 1);
     for (int k = 0; k <= grid.n; ++k) {
         const long double t = grid.time(k);
-        samples[static_cast<std::size_t>(k)] = {t, model(t)};
+        samples.push_back({t, model(t)});
     }
     return samples;
 }

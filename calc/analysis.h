@@ -57,7 +57,8 @@ struct PulseAnalysis {
 PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, bool with_waveform = true);
 
 // The three numbers a design study needs of one sample, computed without the
-// grid scan; they agree with analyse_pulse to about 1e-10.
+// grid scan by the same closed forms as analyse_pulse, so they agree with it;
+// a few microseconds a call.
 struct PulseSummary {
     PulseRegime regime = PulseRegime::Mains;
     AnalysisValue exact_peak_current_A;

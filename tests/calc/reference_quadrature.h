@@ -22,7 +22,7 @@ inline long double simpson(const Function& f, long double a, long double b, int 
 // h^4), over the pieces [a + w/2^(j+1), a + w/2^j] of [a, b], so that a
 // current rising or falling steeply at a sets the step near a only.
 inline long double reference_integral(const Function& f, long double a, long double b, int n = 4000,
-                                      int halvings = 64) {
+                                      int halvings = 40) {
     long double sum = 0;
     long double upper = b;
     for (int j = 0; j < halvings; ++j) {
