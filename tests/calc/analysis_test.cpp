@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "calc/capacitor.h"
@@ -444,6 +445,33 @@ const FaultCase kFaultCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Faults, AnalysisFaults, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return info.param.name; });
+
+// Each thread has its own fault flags and the analysis no shared state: a
+// thread whose values overflow leaves the others' results as they are alone.
+TEST(AnalysisThreads, FaultsInOneThreadLeaveTheOthersAlone) {
+    const TPulseParams plain = initial_params();
+    const TPulseParams overflowing = params_with({.Ed = 1e2466L});
+    const PulseSummary expected = summarise_pulse(plain, false);
+    constexpr int kThreads = 8, kRounds = 200;
+    std::vector<int> mismatches(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int j = 0; j < kThreads; ++j)
+        threads.emplace_back([&, j] {
+            for (int round = 0; round < kRounds; ++round) {
+                const bool faulting = (round + j) % 2 == 0;
+                const PulseSummary s = summarise_pulse(faulting ? overflowing : plain, false);
+                const bool right =
+                    faulting
+                        ? !s.i2t_A2s.available() && s.exact_peak_current_A.available()
+                        : s.i2t_A2s.value == expected.i2t_A2s.value &&
+                              s.exact_peak_current_A.value == expected.exact_peak_current_A.value;
+                if (!right) ++mismatches[static_cast<std::size_t>(j)];
+            }
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(mismatches, std::vector<int>(kThreads, 0));
+    EXPECT_TRUE(expected.i2t_A2s.available());
+}
 
 }  // namespace
 }  // namespace pik
