@@ -1,59 +1,143 @@
 #include "batch.h"
 
-#include <istream>
-#include <ostream>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "command/calculate.h"
-#include "command/messages.h"
-#include "options.h"
-#include "press.h"
+#include "batch_line.h"
+#include "study/batch_state.h"
+#include "study/ordered_engine.h"
+#include "text_escape.h"
 
 namespace pik::cli {
 
 namespace {
 
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        fields.push_back(line.substr(start, tab - start));
-    fields.push_back(line.substr(start));
-    return fields;
+// Lines per chunk: enough to make the hand-over between threads cheap, few
+// enough that output keeps flowing and the chunks in flight stay small.
+constexpr std::size_t kChunkLines = 128;
+
+constexpr std::string_view kHeader = "outcome\tI0\tTmax\tstatus\n";
+
+struct BatchResult {
+    BatchItem item;
+    study::LinePress line;
+    std::string error;  // the error text, escaped
+};
+
+const char* outcome_name(study::Press::Kind kind) {
+    switch (kind) {
+        case study::Press::Kind::Calculated:
+            return "ok";
+        case study::Press::Kind::CheckFailed:
+            return "check";
+        case study::Press::Kind::Error:
+            return "error";
+    }
+    return "";
 }
+
+class BatchRun {
+  public:
+    BatchRun(const BatchSettings& settings, LineReader& in, Output& out)
+        : settings_(settings), in_(in), out_(out), state_(settings.separator) {}
+
+    int run() {
+        read_header();
+        study::run_ordered<BatchItem, BatchResult>(
+            settings_.jobs, kChunkLines,
+            [this](std::vector<BatchItem>& chunk) { return produce(chunk); },
+            [this](const BatchItem& item) { return compute(item); },
+            [this](std::vector<BatchResult>& results) { return consume(results); });
+        out_.flush();
+        return status_;
+    }
+
+  private:
+    void read_header() {
+        std::string line;
+        const LineReader::Status status = in_.next(line);
+        if (status == LineReader::Status::Line && is_batch_header(line)) {
+            if (!settings_.json) out_ << kHeader;
+            ++number_;
+        } else if (status != LineReader::Status::End) {
+            pending_ = make_item(status, line);
+        }
+    }
+
+    BatchItem make_item(LineReader::Status status, const std::string& line) {
+        ++number_;
+        if (status == LineReader::Status::TooLong)
+            return too_long_batch_line(line, number_, LineReader::kMaxLineBytes);
+        return read_batch_line(line, number_);
+    }
+
+    // Reading stops after a malformed line: the run ends there.
+    bool produce(std::vector<BatchItem>& chunk) {
+        if (pending_) {
+            chunk.push_back(std::move(*pending_));
+            pending_.reset();
+            if (chunk.back().kind == BatchItem::Kind::Malformed) return false;
+        }
+        std::string line;
+        while (chunk.size() < kChunkLines) {
+            const LineReader::Status status = in_.next(line);
+            if (status == LineReader::Status::End) return false;
+            chunk.push_back(make_item(status, line));
+            if (chunk.back().kind == BatchItem::Kind::Malformed) return false;
+        }
+        return true;
+    }
+
+    BatchResult compute(const BatchItem& item) const {
+        BatchResult r{item, {}, {}};
+        if (item.kind != BatchItem::Kind::Press) return r;
+        r.line = study::press_alone(item.input, settings_.separator);
+        if (r.line.press.kind == study::Press::Kind::Error)
+            r.error = escape_text(r.line.press.error);
+        return r;
+    }
+
+    bool consume(std::vector<BatchResult>& results) {
+        for (BatchResult& r : results) {
+            switch (r.item.kind) {
+                case BatchItem::Kind::Empty:
+                    out_ << '\n';
+                    break;
+                case BatchItem::Kind::Malformed:
+                    out_.flush();
+                    report_error("line " + std::to_string(r.item.number) + ": " + r.item.reason);
+                    status_ = kBadBatchLine;
+                    return false;
+                case BatchItem::Kind::Press:
+                    write_line(r);
+                    break;
+            }
+        }
+        out_.flush();
+        return true;
+    }
+
+    void write_line(BatchResult& r) {
+        const OutputTexts& shown = state_.apply(r.line);
+        const bool error = r.line.press.kind == study::Press::Kind::Error;
+        out_ << outcome_name(r.line.press.kind) << '\t' << shown.I0 << '\t' << shown.Tmax << '\t'
+             << (error ? std::string_view(r.error) : std::string_view(shown.Ready)) << '\n';
+    }
+
+    const BatchSettings& settings_;
+    LineReader& in_;
+    Output& out_;
+    study::BatchState state_;
+    std::optional<BatchItem> pending_;
+    std::uint64_t number_ = 0;
+    int status_ = 0;
+};
 
 }  // namespace
 
-int run_batch(PulseState& state, std::string_view separator, std::istream& in, std::ostream& out,
-              std::ostream& err) {
-    // What the result boxes show; an error leaves them as they were.
-    OutputTexts shown{"", "", messages::kReady};
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::vector<std::string> f = split_tabs(line);
-        bool capacitor = false;
-        try {
-            if (f.size() != 9) throw std::invalid_argument("expected 9 tab-separated fields");
-            capacitor = is_capacitor_source(f[0]);
-        } catch (const std::invalid_argument& e) {
-            out.flush();
-            err << "pik-calc: line " << number << ": " << e.what() << '\n';
-            return kBadBatchLine;
-        }
-        const InputTexts texts{f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]};
-        const Press press = press_calculate(state, texts, capacitor, separator);
-        const char* outcome = "error";
-        std::string status = press.error;
-        if (press.kind != Press::Kind::Error) {
-            outcome = press.kind == Press::Kind::CheckFailed ? "check" : "ok";
-            shown = press.texts;
-            status = shown.Ready;
-        }
-        out << outcome << '\t' << shown.I0 << '\t' << shown.Tmax << '\t' << status << '\n';
-    }
-    return 0;
+int run_batch(const BatchSettings& settings, LineReader& in, Output& out) {
+    return BatchRun(settings, in, out).run();
 }
 
 }  // namespace pik::cli

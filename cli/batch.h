@@ -1,18 +1,22 @@
 #pragma once
 
-#include <iosfwd>
 #include <string_view>
 
-#include "calc/pulse.h"
+#include "stream_io.h"
 
 namespace pik::cli {
 
-// Exit status for a batch line that is not source plus eight texts.
-inline constexpr int kBadBatchLine = 65;
+struct BatchSettings {
+    std::string_view separator;
+    unsigned jobs = 1;
+    bool json = false;
+};
 
-// Runs one Calculate per input line against one state, like presses of the
-// button, and writes one result line each. Returns the exit status.
-int run_batch(PulseState& state, std::string_view separator, std::istream& in, std::ostream& out,
-              std::ostream& err);
+// Runs one Calculate per line of `in` against one state, like presses of the
+// button, on `settings.jobs` threads, and writes one result line each to
+// `out`, in input order, flushed chunk by chunk. Returns the exit status: 0,
+// or kBadBatchLine after a malformed line (message on stderr, nothing written
+// after the lines before it). Throws IoError for a failed read or write.
+int run_batch(const BatchSettings& settings, LineReader& in, Output& out);
 
 }  // namespace pik::cli

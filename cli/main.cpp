@@ -1,51 +1,69 @@
 // pik-calc: the Calculate command without the window, for scripts and batch work.
 
-#include <iostream>
-#include <stdexcept>
+#include <unistd.h>
+
+#include <new>
 #include <string>
 #include <vector>
 
 #include "batch.h"
 #include "locale/decimal_separator.h"
 #include "options.h"
-#include "press.h"
+#include "single_run.h"
+#include "stream_io.h"
+#include "study/ordered_engine.h"
+#include "usage.h"
 
 namespace {
 
-constexpr int kCalculated = 0;
-constexpr int kCheckFailed = 1;
-constexpr int kError = 2;
-constexpr int kUsageError = 64;
+constexpr int kUsageError = 64;  // EX_USAGE
 
-int run_once(pik::PulseState& state, const pik::cli::Options& o, const std::string& separator) {
-    using Kind = pik::cli::Press::Kind;
-    const pik::cli::Press press = pik::cli::press_calculate(
-        state, pik::cli::input_texts(o, separator), o.capacitor, separator);
-    if (press.kind == Kind::Error) {
-        std::cerr << press.error << '\n';
-        return kError;
+int run(const pik::cli::Options& options, pik::cli::Output& out) {
+    using pik::cli::Mode;
+    if (options.help) {
+        out << pik::cli::kUsage;
+        out.flush();
+        return 0;
     }
-    std::cout << press.texts.I0 << '\n' << press.texts.Tmax << '\n' << press.texts.Ready << '\n';
-    return press.kind == Kind::CheckFailed ? kCheckFailed : kCalculated;
+    if (options.version) {
+        out << pik::cli::kVersion;
+        out.flush();
+        return 0;
+    }
+    const std::string separator = options.separator.value_or(pik::system_decimal_separator());
+    switch (options.mode) {
+        case Mode::Single:
+            return pik::cli::run_single(options, separator, out);
+        case Mode::Batch: {
+            pik::cli::LineReader in(STDIN_FILENO, "standard input");
+            const pik::cli::BatchSettings settings{
+                separator, options.jobs.value_or(pik::study::available_cpus()), options.json};
+            return pik::cli::run_batch(settings, in, out);
+        }
+    }
+    return kUsageError;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::ios::sync_with_stdio(false);
-    pik::cli::Options options;
     try {
-        options = pik::cli::parse_options(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "pik-calc: " << e.what() << '\n' << pik::cli::kUsage;
-        return kUsageError;
+        pik::cli::Options options;
+        try {
+            options = pik::cli::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+        } catch (const pik::cli::UsageError& e) {
+            std::string message = e.what();
+            message.append("\nTry 'pik-calc --help'.");
+            pik::cli::report_error(message);
+            return kUsageError;
+        }
+        pik::cli::Output out(STDOUT_FILENO, "standard output");
+        return run(options, out);
+    } catch (const pik::cli::IoError& e) {
+        pik::cli::report_error(e.what());
+        return pik::cli::kIoError;
+    } catch (const std::bad_alloc&) {
+        pik::cli::report_error("out of memory");
+        return pik::cli::kIoError;
     }
-    if (options.help) {
-        std::cout << pik::cli::kUsage;
-        return 0;
-    }
-    const std::string separator = options.separator.value_or(pik::system_decimal_separator());
-    pik::PulseState state;
-    if (options.batch) return pik::cli::run_batch(state, separator, std::cin, std::cout, std::cerr);
-    return run_once(state, options, separator);
 }

@@ -1,42 +1,128 @@
 #include "options.h"
 
-#include <stdexcept>
-#include <string_view>
-#include <utility>
+#include <charconv>
+
+#include "command/utf8.h"
+#include "text_escape.h"
 
 namespace pik::cli {
 
-const char* const kUsage =
-    "usage: pik-calc [--source=mains|capacitor] [--R=TEXT] [--L=TEXT] [--Ed=TEXT] [--Ri=TEXT]\n"
-    "                [--TImp=TEXT] [--C=TEXT] [--UC=TEXT] [--RiC=TEXT] [--separator=CHAR]\n"
-    "       pik-calc --batch [--separator=CHAR]\n"
-    "       pik-calc --help\n"
-    "\n"
-    "Peak current of a pulse in an R-L load. Prints the peak current (A), the time\n"
-    "of the peak (ms) and the status on three lines. Exit status: 0 calculated,\n"
-    "1 a value out of range, 2 a text that is not a number or an arithmetic fault\n"
-    "(message on stderr), 64 bad usage.\n"
-    "\n"
-    "  --R, --L        load resistance (ohm) and inductance (H)\n"
-    "  --Ed, --Ri      mains rms voltage (V) and internal resistance (ohm)\n"
-    "  --TImp          mains pulse duration, 10 or 30 (ms)\n"
-    "  --C, --UC, --RiC  bank capacitance (uF), voltage (V), internal resistance (ohm)\n"
-    "  --separator     decimal separator (default: the system locale's)\n"
-    "  --batch         read lines of tab-separated fields from stdin: source, then\n"
-    "                  R L Ed Ri TImp C UC RiC; write per line: ok|check|error, the\n"
-    "                  peak current, the time of the peak, the status or error text\n";
+namespace {
 
-bool is_capacitor_source(const std::string& name) {
-    if (name == "mains") return false;
-    if (name == "capacitor") return true;
-    throw std::invalid_argument("unknown source '" + name + "'");
+constexpr unsigned kSingle = static_cast<unsigned>(Mode::Single);
+constexpr unsigned kBatch = static_cast<unsigned>(Mode::Batch);
+constexpr unsigned kAnyMode = ~0u;
+
+// The most threads --jobs may ask for.
+constexpr unsigned kMaxJobs = 1024;
+
+// One option: its name without "--", whether it takes a value, the modes it
+// has an effect in, the mode it selects (0: none), and what it does.
+struct OptionSpec {
+    const char* name;
+    bool takes_value;
+    unsigned modes;
+    unsigned selects;
+    void (*apply)(Options&, const std::string& value);
+};
+
+template <std::string InputTexts::*member>
+void set_text(Options& o, const std::string& value) {
+    o.texts.emplace_back(member, value);
 }
 
-bool is_one_character(const std::string& text) {
+void set_separator(Options& o, const std::string& value) {
+    if (!is_valid_separator(value))
+        throw UsageError(
+            "the separator must be one character, not a digit, a sign, 'e', 'E', a "
+            "blank or a control character: '" +
+            escape_text(value) + "'");
+    o.separator = value;
+}
+
+void set_jobs(Options& o, const std::string& value) {
+    unsigned jobs = 0;
+    const char* end = value.data() + value.size();
+    const auto [stop, error] = std::from_chars(value.data(), end, jobs);
+    if (value.empty() || error != std::errc() || stop != end || jobs < 1 || jobs > kMaxJobs)
+        throw UsageError("--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) +
+                         ": '" + escape_text(value) + "'");
+    o.jobs = jobs;
+}
+
+const OptionSpec kOptions[] = {
+    {"source", true, kSingle, 0,
+     [](Options& o, const std::string& v) { o.capacitor = is_capacitor_source(v); }},
+    {"R", true, kSingle, 0, set_text<&InputTexts::R>},
+    {"L", true, kSingle, 0, set_text<&InputTexts::L>},
+    {"Ed", true, kSingle, 0, set_text<&InputTexts::Ed>},
+    {"Ri", true, kSingle, 0, set_text<&InputTexts::Ri>},
+    {"TImp", true, kSingle, 0, set_text<&InputTexts::TImp>},
+    {"C", true, kSingle, 0, set_text<&InputTexts::C>},
+    {"UC", true, kSingle, 0, set_text<&InputTexts::UC>},
+    {"RiC", true, kSingle, 0, set_text<&InputTexts::RiC>},
+    {"separator", true, kAnyMode, 0, set_separator},
+    {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
+    {"jobs", true, kBatch, 0, set_jobs},
+    {"json", false, kSingle | kBatch, 0, [](Options& o, const std::string&) { o.json = true; }},
+    {"waveform", false, kSingle, 0, [](Options& o, const std::string&) { o.waveform = true; }},
+    {"version", false, kAnyMode, 0, [](Options& o, const std::string&) { o.version = true; }},
+    {"help", false, kAnyMode, 0, [](Options& o, const std::string&) { o.help = true; }},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+const char* mode_option(unsigned mode) {
+    for (const OptionSpec& spec : kOptions)
+        if (spec.selects == mode) return spec.name;
+    return "";
+}
+
+// "'--batch'", "'--batch' or '--sweep'", ...: the options selecting the modes in `modes`.
+std::string mode_options(unsigned modes) {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions)
+        if (spec.selects != 0 && (spec.selects & modes) != 0)
+            names.push_back(std::string("'--") + spec.name + "'");
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list.append(i + 1 == names.size() ? " or " : ", ");
+        list.append(names[i]);
+    }
+    return list;
+}
+
+std::string quoted(std::string_view text) {
+    std::string q = "'";
+    q.append(escape_text(text)).push_back('\'');
+    return q;
+}
+
+}  // namespace
+
+bool is_capacitor_source(std::string_view name) {
+    if (name == "mains") return false;
+    if (name == "capacitor") return true;
+    throw UsageError("unknown source " + quoted(name) + " (mains or capacitor)");
+}
+
+bool is_valid_separator(std::string_view text) {
     if (text.empty()) return false;
-    std::size_t starts = 0;
-    for (unsigned char c : text) starts += (c & 0xC0) != 0x80;
-    return starts == 1;
+    const utf8::Sequence s = utf8::sequence_at(text, 0);
+    if (s.length != text.size()) return false;
+    const char32_t c = s.code_point;
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return false;  // controls
+    if (c >= '0' && c <= '9') return false;
+    if (c == '+' || c == '-' || c == 'e' || c == 'E') return false;
+    // Blanks: space, no-break space, and the other Unicode space separators.
+    if (c == ' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
+        c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000)
+        return false;
+    return true;
 }
 
 InputTexts input_texts(const Options& options, std::string_view separator) {
@@ -45,44 +131,65 @@ InputTexts input_texts(const Options& options, std::string_view separator) {
     return texts;
 }
 
+std::vector<std::string> option_names() {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions) names.push_back(std::string("--") + spec.name);
+    names.push_back("-h");
+    return names;
+}
+
 Options parse_options(const std::vector<std::string>& args) {
     Options o;
-    const std::pair<const char*, std::string InputTexts::*> fields[] = {
-        {"R", &InputTexts::R},   {"L", &InputTexts::L},       {"Ed", &InputTexts::Ed},
-        {"Ri", &InputTexts::Ri}, {"TImp", &InputTexts::TImp}, {"C", &InputTexts::C},
-        {"UC", &InputTexts::UC}, {"RiC", &InputTexts::RiC},
-    };
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
+    std::vector<const OptionSpec*> given;
+    unsigned selected = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h") {
             o.help = true;
             continue;
         }
-        if (arg == "--batch") {
-            o.batch = true;
-            continue;
+        if (!arg.starts_with("--")) {
+            if (arg.starts_with("-") && arg.size() > 1)
+                throw UsageError("unknown option " + quoted(arg));
+            throw UsageError("unexpected argument " + quoted(arg));
         }
-        std::size_t eq = arg.find('=');
-        if (!arg.starts_with("--") || eq == std::string::npos)
-            throw std::invalid_argument("unknown option '" + arg + "'");
-        const std::string name = arg.substr(2, eq - 2);
-        const std::string value = arg.substr(eq + 1);
-        if (name == "source") {
-            o.capacitor = is_capacitor_source(value);
-        } else if (name == "separator") {
-            if (!is_one_character(value))
-                throw std::invalid_argument("the separator must be one character");
-            o.separator = value;
+        const std::size_t eq = arg.find('=');
+        const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
+        const OptionSpec* spec = find_option(name);
+        if (spec == nullptr) throw UsageError("unknown option " + quoted("--" + name));
+        std::string value;
+        if (!spec->takes_value) {
+            if (eq != std::string::npos) throw UsageError("option '--" + name + "' takes no value");
+        } else if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
         } else {
-            bool known = false;
-            for (const auto& [field, member] : fields) {
-                if (name == field) {
-                    o.texts.emplace_back(member, value);
-                    known = true;
-                }
-            }
-            if (!known) throw std::invalid_argument("unknown option '--" + name + "'");
+            throw UsageError("option '--" + name + "' needs a value");
+        }
+        if (spec->selects != 0) {
+            if (selected != 0 && selected != spec->selects)
+                throw UsageError("'--" + name + "' cannot be used with '--" +
+                                 mode_option(selected) + "'");
+            selected = spec->selects;
+        }
+        spec->apply(o, value);
+        given.push_back(spec);
+    }
+    if (o.help || o.version) return o;
+    if (selected != 0) o.mode = static_cast<Mode>(selected);
+    for (const OptionSpec* spec : given) {
+        if ((spec->modes & static_cast<unsigned>(o.mode)) == 0) {
+            std::string reason = "option '--";
+            reason.append(spec->name).append("' has no effect ");
+            if (o.mode == Mode::Single)
+                reason.append("without ").append(mode_options(spec->modes));
+            else
+                reason.append("with '--").append(mode_option(selected)).append("'");
+            throw UsageError(reason);
         }
     }
+    if (o.json && o.waveform) throw UsageError("'--json' and '--waveform' cannot be used together");
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,29 +11,50 @@
 
 namespace pik::cli {
 
+// What a run of pik-calc does. Each option names the modes it has an effect
+// in; giving it in another is an error.
+enum class Mode : unsigned {
+    Single = 1u << 0,  // one Calculate from the option texts
+    Batch = 1u << 1,   // one Calculate per line of stdin
+};
+
 struct Options {
     bool help = false;
-    bool batch = false;
+    bool version = false;
+    Mode mode = Mode::Single;
     bool capacitor = false;
     // The input texts given on the command line, in the order given.
     std::vector<std::pair<std::string InputTexts::*, std::string>> texts;
     std::optional<std::string> separator;  // the system's when not given
+    bool json = false;
+    bool waveform = false;
+    std::optional<unsigned> jobs;  // the CPUs the process may use when not given
 };
+
+// A command line pik-calc cannot run; what() is the one-line reason.
+class UsageError : public std::invalid_argument {
+  public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// Parses the arguments after the program name: "--name=value" or "--name
+// value" for an option with a value (the next argument is taken whatever it
+// starts with), "--name" for a flag, "-h" for "--help". Throws UsageError.
+Options parse_options(const std::vector<std::string>& args);
 
 // The eight input texts: the initial ones written with `separator`, replaced
 // by those the command line gave.
 InputTexts input_texts(const Options& options, std::string_view separator);
 
-// Parses the arguments after the program name. Throws std::invalid_argument
-// with a one-line reason for anything it does not understand.
-Options parse_options(const std::vector<std::string>& args);
+// Reads a source name: "mains" or "capacitor". Throws UsageError.
+bool is_capacitor_source(std::string_view name);
 
-// Reads a source name: "mains" or "capacitor". Throws std::invalid_argument.
-bool is_capacitor_source(const std::string& name);
+// Whether `text` may be the decimal separator: one well-formed UTF-8
+// character that is not a digit, a sign, 'e' or 'E', a blank or a control
+// character, so that numbers and the output's fields and lines stay readable.
+bool is_valid_separator(std::string_view text);
 
-// Whether `text` is exactly one UTF-8 character.
-bool is_one_character(const std::string& text);
-
-extern const char* const kUsage;
+// The names of every option, "--R" and so on, in the order --help lists them.
+std::vector<std::string> option_names();
 
 }  // namespace pik::cli

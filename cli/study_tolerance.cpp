@@ -1,25 +1,21 @@
 #include "study_tolerance.h"
 
-#include <ostream>
+#include <iostream>
+#include <sstream>
 
 #include "calc/pulse.h"
-#include "press.h"
+#include "single_run.h"
+#include "study/batch_press.h"
 #include "study/tolerance_study.h"
 #include "study_progress.h"
 #include "study_tolerance_report.h"
+#include "text_escape.h"
 
 namespace pik::cli {
 
-namespace {
-
-// A nominal text that is not a number ends the study as it ends a single run.
-constexpr int kNotANumber = 2;
-
-}  // namespace
-
 int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal, bool capacitor,
                           std::string_view separator, unsigned jobs, bool json, bool progress,
-                          std::ostream& out, std::ostream& err) {
+                          Output& out) {
     study::ToleranceStudy s;
     s.capacitor = capacitor;
     s.tolerances = study::parse_tolerances(*options.tolerance, separator);
@@ -29,21 +25,28 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
 
     // The nominal values are those the Calculate command reads from the texts.
     PulseState state;
-    const Press nominal_press = press_calculate(state, nominal, capacitor, separator);
-    if (nominal_press.kind == Press::Kind::Error) {
-        err << nominal_press.error << '\n';
-        return kNotANumber;
+    const study::Press nominal_press = study::press_calculate(state, nominal, capacitor, separator);
+    // A nominal text that is not a number ends the study as it ends a single run.
+    if (nominal_press.kind == study::Press::Kind::Error) {
+        Output err(2, "standard error");
+        err << escape_text(nominal_press.error) << '\n';
+        err.flush();
+        return kError;
     }
     s.nominal = state.params;
 
-    ProgressBar bar(err, s.samples, progress);
+    ProgressBar bar(std::cerr, s.samples, progress);
     const study::ToleranceResult result =
         study::run_tolerance_study(s, jobs, [&bar](long long done) { bar.update(done); });
     bar.finish();
-    if (json)
+    if (json) {
         out << tolerance_json(s, result, nlohmann::ordered_json::object()).dump() << '\n';
-    else
-        write_tolerance_report(out, s, result, nominal_press, separator);
+    } else {
+        std::ostringstream report;
+        write_tolerance_report(report, s, result, nominal_press, separator);
+        out << report.str();
+    }
+    out.flush();
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <iosfwd>
 #include <string_view>
 
 #include "command/calculate.h"
+#include "stream_io.h"
 #include "study_options.h"
 
 namespace pik::cli {
@@ -13,9 +13,10 @@ namespace pik::cli {
 // nominal inputs as a single run would, runs the samples on `jobs` threads
 // with a progress bar on `err` when `progress` is set, then writes the report
 // or, with `json`, one JSON object on `out`. Returns the exit status: that of a
-// single run when the nominal texts do not read as numbers, else 0.
+// single run when the nominal texts do not read as numbers, else 0; throws
+// IoError when a write fails.
 int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal, bool capacitor,
                           std::string_view separator, unsigned jobs, bool json, bool progress,
-                          std::ostream& out, std::ostream& err);
+                          Output& out);
 
 }  // namespace pik::cli

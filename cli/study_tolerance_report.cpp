@@ -80,9 +80,9 @@ void write_corner(std::ostream& out, const char* label, const std::optional<stud
         return;
     }
     out << write_number(c->current_A, separator) << " A at "
-        << write_number(c->time_s * 1000.0L, separator) << " ms\n   ";
+        << write_number(c->time_s * 1000.0L, separator) << " ms:";
     for (std::size_t j = 0; j < tolerances.size(); ++j)
-        out << ' ' << tolerances[j].input->name << (c->high[j] ? '+' : '-') << " = "
+        out << (j == 0 ? " " : ", ") << tolerances[j].input->name << (c->high[j] ? '+' : '-') << ' '
             << write_number(shown_value(tolerances[j], c->params), separator) << ' '
             << unit(tolerances[j]);
     out << '\n';
@@ -91,7 +91,7 @@ void write_corner(std::ostream& out, const char* label, const std::optional<stud
 }  // namespace
 
 void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
-                            const study::ToleranceResult& result, const Press& nominal,
+                            const study::ToleranceResult& result, const study::Press& nominal,
                             std::string_view separator) {
     out << "Tolerance study: " << study.samples << " samples, seed " << study.seed << ", "
         << study::distribution_name(study.distribution) << '\n';
@@ -100,9 +100,9 @@ void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& stud
             << " % / +" << write_number(t.plus_pct, separator) << " %\n";
 
     out << "\nNominal: ";
-    if (nominal.kind == Press::Kind::Error)
+    if (nominal.kind == study::Press::Kind::Error)
         out << nominal.error << '\n';
-    else if (nominal.kind == Press::Kind::CheckFailed)
+    else if (nominal.kind == study::Press::Kind::CheckFailed)
         out << nominal.texts.Ready << '\n';
     else
         out << nominal.texts.I0 << " A at " << nominal.texts.Tmax << " ms, " << nominal.texts.Ready

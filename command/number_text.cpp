@@ -109,7 +109,8 @@ bool integer_exceeds_range(const DecimalText& d) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view trimmed_text)
-    : std::runtime_error(conversion_message(trimmed_text)) {}
+    : std::runtime_error(conversion_message(trimmed_text)),
+      message_(conversion_message(trimmed_text)) {}
 
 std::string_view trim_blanks(std::string_view text) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };

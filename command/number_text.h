@@ -11,6 +11,11 @@ namespace pik {
 class ConversionError : public std::runtime_error {
   public:
     explicit ConversionError(std::string_view trimmed_text);
+    // The whole message: what() ends at a NUL the typed text may hold.
+    const std::string& message() const noexcept { return message_; }
+
+  private:
+    std::string message_;
 };
 
 // Removes leading and trailing bytes with codes up to 32 (space and controls).

@@ -14,9 +14,9 @@ namespace {
 
 using pik_test::pik_calc;
 
-const std::vector<std::string> kStudy = {"--separator=.", "--source=capacitor",
-                                         "--tolerance=C=-20/+0.1,L=5%,UC=10", "--samples=20000",
-                                         "--seed=7"};
+const std::vector<std::string> kStudy = {"--separator=.",   "--source=capacitor",
+                                         "--UC=250",        "--tolerance=C=-20/+0.05,L=5%,UC=10",
+                                         "--samples=20000", "--seed=7"};
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
     args.insert(args.end(), more.begin(), more.end());
@@ -40,17 +40,17 @@ TEST(ToleranceOutput, SameBytesForAnyJobs) {
 TEST(ToleranceOutput, JsonObject) {
     const pik_test::Run r = pik_calc(with(kStudy, {"--json"}));
     ASSERT_EQ(r.status, 0) << r.err;
-    const nlohmann::json j = nlohmann::json::parse(r.out);
+    nlohmann::json j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["samples"], 20000);
     EXPECT_EQ(j["seed"], 7);
     EXPECT_EQ(j["distribution"], "uniform");
     EXPECT_EQ(j["tolerances"]["C"]["minus_pct"], 20);
-    EXPECT_EQ(j["tolerances"]["C"]["plus_pct"], 0.1);
+    EXPECT_EQ(j["tolerances"]["C"]["plus_pct"], 0.05);
     EXPECT_EQ(j["tolerances"]["UC"]["plus_pct"], 10);
     EXPECT_EQ(j["nominal"]["outcome"], "ok");
     EXPECT_EQ(j["failed"], nlohmann::json::object());
     for (const char* quantity : {"exact_peak_current_A", "exact_peak_time_s", "i2t_A2s"}) {
-        const nlohmann::json& s = j[quantity];
+        nlohmann::json& s = j[quantity];
         ASSERT_EQ(s.size(), 9U) << quantity;
         const char* order[] = {"min", "p0.1", "p1", "p50", "p99", "p99.9", "max"};
         for (std::size_t i = 1; i < 7; ++i)
@@ -58,10 +58,10 @@ TEST(ToleranceOutput, JsonObject) {
         EXPECT_GT(s["sd"].get<double>(), 0) << quantity;
     }
     // The peak grows with UC and falls with C and L here, so the corners are known.
-    const nlohmann::json& w = j["worst_case"];
+    nlohmann::json& w = j["worst_case"];
     EXPECT_EQ(w["highest_peak"]["corner"], nlohmann::json({{"C", "+"}, {"L", "-"}, {"UC", "+"}}));
     EXPECT_EQ(w["lowest_peak"]["corner"], nlohmann::json({{"C", "-"}, {"L", "+"}, {"UC", "-"}}));
-    EXPECT_DOUBLE_EQ(w["highest_peak"]["inputs"]["UC"].get<double>(), 330);
+    EXPECT_DOUBLE_EQ(w["highest_peak"]["inputs"]["UC"].get<double>(), 275);
     EXPECT_GE(w["highest_peak"]["current_A"].get<double>(),
               j["exact_peak_current_A"]["max"].get<double>());
     EXPECT_LE(w["lowest_peak"]["current_A"].get<double>(),
@@ -72,7 +72,7 @@ TEST(ToleranceOutput, FailedSamplesCountedInTheReport) {
     const pik_test::Run r = pik_calc(
         {"--separator=.", "--source=capacitor", "--tolerance=C=20", "--samples=1000", "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const nlohmann::json j = nlohmann::json::parse(r.out);
+    nlohmann::json j = nlohmann::json::parse(r.out);
     const int failed = j["failed"]["Введите емкость батареи 100 ... 1000 мкФ"];
     EXPECT_GT(failed, 0);
     EXPECT_EQ(j["passed"].get<int>() + failed, 1000);
@@ -85,7 +85,7 @@ TEST(ToleranceOutput, FailedSamplesCountedInTheReport) {
 TEST(ToleranceOutput, ReportNamesUnitsAndCorners) {
     const pik_test::Run r = pik_calc(kStudy);
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* part : {"20000 samples, seed 7, uniform", "Nominal: 250 A at 1.457 ms",
+    for (const char* part : {"20000 samples, seed 7, uniform", "Nominal: 208.4 A at 1.445 ms",
                              "current (A)", "time (ms)", "I2t (A2s)", "p99.9", "highest peak",
                              "lowest peak", "C+", "UC-", "Worst case over 8 corners"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;

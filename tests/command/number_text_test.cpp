@@ -140,6 +140,19 @@ TEST(ConversionMessage, IsCutAfter1023Characters) {
     }
 }
 
+TEST(ConversionMessage, KeepsTheTextAfterANul) {
+    const std::string text(
+        "1\0"
+        "2",
+        3);
+    try {
+        read_number(text, ".");
+        FAIL();
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(e.message(), "'" + text + "' is not a valid floating point value");
+    }
+}
+
 TEST(ConversionMessage, CountsEachInvalidByteAsOneCharacter) {
     // Stray continuation bytes and a lead byte cut short begin no character of
     // their own in UTF-8; each must still count, or the message grows unbounded.

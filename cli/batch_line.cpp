@@ -1,0 +1,78 @@
+#include "batch_line.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "options.h"
+#include "text_escape.h"
+
+namespace pik::cli {
+
+namespace {
+
+constexpr std::size_t kFields = 9;
+
+BatchItem malformed(std::uint64_t number, std::string reason) {
+    BatchItem item;
+    item.kind = BatchItem::Kind::Malformed;
+    item.number = number;
+    item.reason = std::move(reason);
+    return item;
+}
+
+bool has_more_fields_than_expected(std::string_view line) {
+    std::size_t tabs = 0;
+    for (char c : line)
+        if (c == '\t' && ++tabs == kFields) return true;
+    return false;
+}
+
+constexpr std::string_view kTooManyFields = "more than 9 tab-separated fields";
+
+}  // namespace
+
+bool is_batch_header(std::string_view line) {
+    const std::string_view first = line.substr(0, line.find('\t'));
+    constexpr std::string_view kSource = "source";
+    if (first.size() != kSource.size()) return false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        char c = first[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kSource[i]) return false;
+    }
+    return true;
+}
+
+BatchItem read_batch_line(std::string_view line, std::uint64_t number) {
+    BatchItem item;
+    item.number = number;
+    if (line.empty()) return item;
+    std::array<std::string_view, kFields> fields;
+    std::size_t count = 0, start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (count == kFields) return malformed(number, std::string(kTooManyFields));
+        fields[count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+        if (tab == std::string_view::npos) break;
+        start = tab + 1;
+    }
+    if (count != kFields)
+        return malformed(number, "expected 9 tab-separated fields, found " + std::to_string(count));
+    try {
+        item.input.capacitor = is_capacitor_source(fields[0]);
+    } catch (const std::invalid_argument& e) {
+        return malformed(number, e.what());
+    }
+    item.kind = BatchItem::Kind::Press;
+    InputTexts& t = item.input.texts;
+    t.R = fields[1], t.L = fields[2], t.Ed = fields[3], t.Ri = fields[4], t.TImp = fields[5];
+    t.C = fields[6], t.UC = fields[7], t.RiC = fields[8];
+    return item;
+}
+
+BatchItem too_long_batch_line(std::string_view start, std::uint64_t number, std::size_t max_bytes) {
+    if (has_more_fields_than_expected(start)) return malformed(number, std::string(kTooManyFields));
+    return malformed(number, "line longer than " + std::to_string(max_bytes >> 20) + " MiB");
+}
+
+}  // namespace pik::cli

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+#include "options.h"
+#include "stream_io.h"
+
+namespace pik::cli {
+
+inline constexpr int kCalculated = 0;
+inline constexpr int kCheckFailed = 1;
+inline constexpr int kError = 2;
+
+// One Calculate from the options' texts, written as three lines, as JSON or
+// as the waveform table. Returns the exit status; throws IoError.
+int run_single(const Options& options, std::string_view separator, Output& out);
+
+}  // namespace pik::cli

@@ -1,0 +1,103 @@
+#include "stream_io.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace pik::cli {
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string failure(std::string_view what, std::string_view name, int error) {
+    std::string message(what);
+    message.append(" ").append(name).append(": ").append(std::strerror(error));
+    return message;
+}
+
+}  // namespace
+
+void Output::flush() {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            buffer_.clear();
+            throw IoError(failure("cannot write to", name_, error));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void report_error(std::string_view message) {
+    std::string line = "pik-calc: ";
+    line.append(message).push_back('\n');
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+bool LineReader::fill() {
+    if (ended_) return false;
+    block_.erase(0, pos_);
+    pos_ = 0;
+    const std::size_t old_size = block_.size();
+    block_.resize(old_size + kReadBlock);
+    ssize_t n;
+    do {
+        n = ::read(fd_, block_.data() + old_size, kReadBlock);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        const int error = errno;
+        block_.resize(old_size);
+        throw IoError(failure("cannot read", name_, error));
+    }
+    block_.resize(old_size + static_cast<std::size_t>(n));
+    if (n == 0) ended_ = true;
+    return n > 0;
+}
+
+LineReader::Status LineReader::next(std::string& line) {
+    if (at_start_) {
+        while (block_.size() < kByteOrderMark.size() && fill()) {
+        }
+        if (std::string_view(block_).starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+        at_start_ = false;
+    }
+    std::size_t scanned = 0;  // bytes after pos_ known to hold no newline
+    for (;;) {
+        const std::size_t newline = block_.find('\n', pos_ + scanned);
+        if (newline != std::string::npos) {
+            if (newline - pos_ > kMaxLineBytes) break;
+            std::size_t end = newline;
+            if (end > pos_ && block_[end - 1] == '\r') --end;
+            line.assign(block_, pos_, end - pos_);
+            pos_ = newline + 1;
+            return Status::Line;
+        }
+        scanned = block_.size() - pos_;
+        if (scanned > kMaxLineBytes) break;
+        if (!fill()) {
+            if (scanned == 0) return Status::End;
+            std::size_t end = block_.size();
+            if (block_[end - 1] == '\r') --end;
+            line.assign(block_, pos_, end - pos_);
+            pos_ = block_.size();
+            return Status::Line;
+        }
+    }
+    line.assign(block_, pos_, kMaxLineBytes);
+    return Status::TooLong;
+}
+
+}  // namespace pik::cli

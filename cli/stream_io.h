@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pik::cli {
+
+// Exit status after a failed read or write, or when memory ran out (EX_IOERR).
+inline constexpr int kIoError = 74;
+
+// A read or write that failed; what() names the stream and the reason.
+class IoError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Buffered output to a file descriptor through write(2), so that every
+// failure is seen: flush() throws IoError at the first write that fails
+// (a full disk, a reader that has gone with SIGPIPE ignored, a closed stream).
+class Output {
+  public:
+    Output(int fd, std::string_view name) : fd_(fd), name_(name) {}
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    Output& operator<<(std::string_view text) {
+        buffer_.append(text);
+        return *this;
+    }
+    Output& operator<<(char c) {
+        buffer_.push_back(c);
+        return *this;
+    }
+    void flush();
+
+  private:
+    int fd_;
+    std::string name_;
+    std::string buffer_;
+};
+
+// Writes "pik-calc: " and the message on stderr. A failure to write it is
+// not reported: there is nowhere left to report it.
+void report_error(std::string_view message);
+
+// Reads lines from a file descriptor with read(2) in blocks, so that read
+// errors are seen (IoError) and no line takes more than kMaxLineBytes of
+// memory. A line ends at "\n" or at the end of input; a "\r" before the "\n"
+// and a UTF-8 byte-order mark at the start of the input are dropped.
+class LineReader {
+  public:
+    static constexpr std::size_t kMaxLineBytes = 1 << 20;
+    enum class Status { Line, TooLong, End };
+
+    explicit LineReader(int fd, std::string_view name) : fd_(fd), name_(name) {}
+
+    // The next line into `line`. TooLong: the line goes on past kMaxLineBytes;
+    // `line` holds its first kMaxLineBytes bytes and reading should stop.
+    Status next(std::string& line);
+
+  private:
+    bool fill();  // false at the end of input
+
+    int fd_;
+    std::string name_;
+    std::string block_;
+    std::size_t pos_ = 0;
+    bool at_start_ = true;
+    bool ended_ = false;
+};
+
+}  // namespace pik::cli

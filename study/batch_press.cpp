@@ -1,0 +1,45 @@
+#include "study/batch_press.h"
+
+#include "calc/checked.h"
+#include "command/number_text.h"
+
+namespace pik::study {
+
+namespace {
+
+Press error_press(std::string text) {
+    text += '.';
+    return {Press::Kind::Error, {}, std::move(text)};
+}
+
+// Grid times are never negative, so a Tmax still at this value was not set.
+constexpr long double kTmaxNotSet = -1.0L;
+
+}  // namespace
+
+Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor,
+                      std::string_view separator) {
+    try {
+        CalculateResult r = Calculate(state, texts, {!capacitor, capacitor}, separator);
+        const auto kind =
+            r.outcome == Outcome::CheckFailed ? Press::Kind::CheckFailed : Press::Kind::Calculated;
+        return {kind, std::move(r.texts), {}};
+    } catch (const ConversionError& e) {
+        return error_press(e.message());
+    } catch (const FloatingPointError& e) {
+        return error_press(e.what());
+    }
+}
+
+LinePress press_alone(const PressInput& input, std::string_view separator) {
+    PulseState state;
+    state.peak.Tmax = kTmaxNotSet;
+    LinePress line;
+    line.press = press_calculate(state, input.texts, input.capacitor, separator);
+    line.params = state.params;
+    line.peak = state.peak;
+    line.tmax_set = state.peak.Tmax != kTmaxNotSet;
+    return line;
+}
+
+}  // namespace pik::study
