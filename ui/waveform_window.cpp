@@ -77,13 +77,22 @@ void WaveformWindow::showCalculation(const WaveformCalculation& calculation) {
     std::optional<QPointF> exact;
     if (analysis.exact_peak_current_A.available() && analysis.exact_peak_time_s.available())
         exact = point_ms(*analysis.exact_peak_time_s.value, *analysis.exact_peak_current_A.value);
-    chart_->showPulse(chart_points(waveform_),
-                      point_ms(calculation.gridPeak.Tmax, calculation.gridPeak.I0), exact,
-                      settled_end_ms(waveform_));
+    const bool drawn = chart_can_draw(waveform_);
+    if (drawn)
+        chart_->showPulse(chart_points(waveform_),
+                          point_ms(calculation.gridPeak.Tmax, calculation.gridPeak.I0), exact,
+                          settled_end_ms(waveform_));
+    else
+        chart_->clearPulse();
     info_->showLines(info_lines(calculation, analysis, separator_));
-    status_->clear();
-    status_->hide();
-    for (QPushButton* push : {fullView_, savePicture_, saveSamples_}) push->setEnabled(true);
+    status_->setText(drawn ? QString()
+                           : QStringLiteral("Ток или время вне пределов, в которых строится "
+                                            "график; величины справа и отсчеты для сохранения "
+                                            "вычислены полностью."));
+    status_->setVisible(!drawn);
+    fullView_->setEnabled(drawn);
+    savePicture_->setEnabled(drawn);
+    saveSamples_->setEnabled(true);
 }
 
 void WaveformWindow::showCheckFailed(const QString& message) { showNothing(message); }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "ui/waveform_entry.h"
+#include "ui/waveform_info.h"
 #include "ui/waveform_window.h"
 #include "window_fixture.h"
 
@@ -107,6 +108,8 @@ class TestWaveform : public QObject {
     void figures_data();
     void figures();
     void separatorInFiguresAndAxes();
+    void beyondTheChartsRange();
+    void unavailableFigures();
     void followsCalculate();
     void failedCheckClears();
     void errorKeeps();
@@ -304,6 +307,53 @@ void TestWaveform::separatorInFiguresAndAxes() {
     QVERIFY(ticks.size() > 4);
     QVERIFY(ticks.contains("7,1"));
     for (const QString& tick : ticks) QVERIFY2(!tick.contains('.'), qPrintable(tick));
+}
+
+// Extended precision calculates a pulse that double, the chart's precision,
+// cannot hold: the figures and the samples stay, the curve does not.
+void TestWaveform::beyondTheChartsRange() {
+    Inputs huge;
+    huge.capacitor = true;
+    huge.L = "1e-700";
+    huge.R = "1e-400";
+    huge.RiC = "1e-400";
+    type(huge);
+    calculate();
+    QCOMPARE(fixture.edit("eI0")->text(), "9.487E350");
+    openWithF2();
+    QCOMPARE(curve()->count(), 0);
+    QVERIFY(waveformWindow()->findChild<QLabel*>("waveformStatus")->isVisible());
+    QVERIFY(!status().isEmpty());
+    // UC sqrt(C/L) for a discharge this lightly damped.
+    QVERIFY(figure("exactPeakValue").startsWith("9.487E350 А при "));
+    QVERIFY(!waveformWindow()->findChild<QPushButton*>("savePictureButton")->isEnabled());
+    QVERIFY(waveformWindow()->findChild<QPushButton*>("saveSamplesButton")->isEnabled());
+    QTemporaryDir dir;
+    QVERIFY(waveform()->saveSamples(dir.filePath("huge.csv")));
+    QFile written(dir.filePath("huge.csv"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll().count('\n'), 5002 + 1);
+}
+
+// A value the analysis could not compute shows why, in place of a number.
+void TestWaveform::unavailableFigures() {
+    pik::PulseAnalysis analysis;
+    analysis.capacitor = true;
+    analysis.regime = pik::PulseRegime::Oscillatory;
+    analysis.exact_peak_current_A = {std::nullopt, "Floating point overflow"};
+    analysis.exact_peak_time_s = {0.001L, {}};
+    analysis.i2t_A2s = {std::nullopt, "Floating point overflow"};
+    analysis.charge_C = {0.3L, {}};
+    analysis.zeta = {0.125L, {}};
+    const WaveformCalculation calculation{{}, true, {}, "1E2470", "1.5"};
+    QMap<QString, QString> shown;
+    for (const InfoLine& line : info_lines(calculation, analysis, ","))
+        shown[line.name] = line.value;
+    QCOMPARE(shown["exactPeakValue"], "не вычислено: Floating point overflow");
+    QCOMPARE(shown["i2tValue"], "не вычислено: Floating point overflow");
+    QCOMPARE(shown["chargeValue"], "0,3 Кл");
+    QCOMPARE(shown["zetaValue"], "0,125");
+    QCOMPARE(shown["gridPeakValue"], "1E2470 А при 1.5 мс");
 }
 
 // Every Calculate while the window is open redraws it.
