@@ -124,14 +124,28 @@ class TestWaveform : public QObject {
 // F2 and the menu entry open one window; asking again raises the same one.
 void TestWaveform::opens_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("F2") << "F2";
-    QTest::newRow("eI0 context menu") << "eI0";
-    QTest::newRow("eTmax context menu") << "eTmax";
+    QTest::addColumn<QString>("focus");  // the control that has the focus, if not the first
+    QTest::newRow("F2") << "F2"
+                        << "";
+    QTest::newRow("F2 in eR") << "F2"
+                              << "eR";
+    QTest::newRow("F2 on rbGI") << "F2"
+                                << "rbGI";
+    QTest::newRow("F2 on bbExit") << "F2"
+                                  << "bbExit";
+    QTest::newRow("F2 in eReady") << "F2"
+                                  << "eReady";
+    QTest::newRow("eI0 context menu") << "eI0"
+                                      << "";
+    QTest::newRow("eTmax context menu") << "eTmax"
+                                        << "";
 }
 
 void TestWaveform::opens() {
     QFETCH(QString, how);
+    QFETCH(QString, focus);
     const auto open = [&] {
+        if (!focus.isEmpty()) QVERIFY(fixture.tabTo(focus.toLatin1().constData()));
         if (how == "F2") {
             fixture.key(Qt::Key_F2);
             return;
@@ -405,18 +419,25 @@ void TestWaveform::zoomAndFullView() {
     const double fullEnd = time->max();
     const QList<QString> fullTicks = time->categoriesLabels();
     const QRectF plot = chartView()->chart()->plotArea();
+    QWidget* viewport = chartView()->viewport();
     for (int back = 0; back < 2; ++back) {
-        chartView()->chart()->zoomIn(
-            QRectF(plot.left(), plot.top(), plot.width() / 10, plot.height()));
+        // A rectangle over the first tenth of the plot, dragged with the mouse.
+        const QPoint from = chartView()->mapFromScene(plot.topLeft() + QPointF(1, 1));
+        const QPoint to =
+            chartView()->mapFromScene(QPointF(plot.left() + plot.width() / 10, plot.bottom() - 1));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, (from + to) / 2);
+        QTest::mouseMove(viewport, to);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
         QVERIFY(time->max() < fullEnd / 5);
         QVERIFY(time->categoriesLabels() != fullTicks);  // the ticks follow the zoom
         if (back == 0) {
             QTest::mouseClick(waveformWindow()->findChild<QPushButton*>("fullViewButton"),
                               Qt::LeftButton);
         } else {
-            const QPoint centre = chartView()->viewport()->rect().center();
-            QTest::mousePress(chartView()->viewport(), Qt::RightButton, {}, centre);
-            QTest::mouseRelease(chartView()->viewport(), Qt::RightButton, {}, centre);
+            const QPoint centre = viewport->rect().center();
+            QTest::mousePress(viewport, Qt::RightButton, {}, centre);
+            QTest::mouseRelease(viewport, Qt::RightButton, {}, centre);
         }
         QCOMPARE(time->min(), 0.0);
         QCOMPARE(time->max(), fullEnd);
