@@ -190,11 +190,16 @@ void TfPIK::relayout() {
 }
 
 // Fonts and styles change in bursts, one event for each control: the layout
-// is measured once they have all arrived.
+// is measured once they have all arrived, unless it has been meanwhile.
 void TfPIK::relayoutSoon() {
     if (relayoutPending_) return;
     relayoutPending_ = true;
-    QMetaObject::invokeMethod(this, &TfPIK::relayout, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (relayoutPending_) relayout();
+        },
+        Qt::QueuedConnection);
 }
 
 void TfPIK::colourInformationGroups() {

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringList>
 #include <cstdio>
 
 namespace {
@@ -66,12 +67,11 @@ bool displayNamed(const QCommandLineParser& parser) {
 
 }  // namespace
 
+// No application object is made for the parse: the window's start-up pays
+// nothing for it.
 std::optional<int> answer_without_window(int argc, char** argv) {
-    // A core application object opens no window system; it gives the parser
-    // the program's name and arguments, and is gone before the window's.
-    QCoreApplication core(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("pik"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PIK_VERSION));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
     // Qt's own options are words after a single dash.
@@ -88,7 +88,7 @@ std::optional<int> answer_without_window(int argc, char** argv) {
                                             QString::fromLatin1(option.description),
                                             QString::fromLatin1(option.valueName)));
 
-    if (!parser.parse(QCoreApplication::arguments())) {
+    if (!parser.parse(arguments)) {
         write(stderr, QStringLiteral("pik: %1\nTry 'pik --help'.\n").arg(parser.errorText()));
         return kUsageError;
     }
@@ -98,8 +98,15 @@ std::optional<int> answer_without_window(int argc, char** argv) {
         return kUsageError;
     }
     if (parser.isSet(help) || parser.isSet(version)) {
-        const QString text =
-            parser.isSet(help) ? parser.helpText() : QStringLiteral("pik " PIK_VERSION "\n");
+        QString text = QStringLiteral("pik " PIK_VERSION "\n");
+        if (parser.isSet(help)) {
+            // The usage line names the program as it was started, which the
+            // parser takes from an application object; a core one opens no
+            // window system.
+            int count = argc;
+            const QCoreApplication core(count, argv);
+            text = parser.helpText();
+        }
         if (write(stdout, text)) return 0;
         std::fputs("pik: cannot write the answer to standard output\n", stderr);
         return kWriteError;
