@@ -69,22 +69,23 @@ struct BreakCurrents {
     long double at_T1, at_T2, at_T3;
 };
 
+// A 30 ms pulse is driven in the first and the third half-cycle, as the model has it.
+bool two_half_cycles(const TPulseParams& p) { return p.TImp == 30.0L; }
+
 BreakCurrents break_currents(const TPulseParams& p) {
     Model model(p);
     const long double i1 = model(kT1);
-    if (p.TImp != 30.0L) return {i1, 0, 0};
+    if (!two_half_cycles(p)) return {i1, 0, 0};
     const long double i2 = model(kT2);
     return {i1, i2, model(kT3)};
 }
-
-bool two_half_cycles(const TPulseParams& p) { return p.TImp == 30.0L; }
 
 // The integral of i^power over the free decay i0 e^(-R (t - t0)/L), t0..t_end.
 long double decay_integral(const TPulseParams& p, long double i0, long double t0, long double t_end,
                            int power) {
     const long double length = t_end - t0;
-    const long double scale = power == 1 ? i0 : i0 * i0;
-    return scale * length * relative_decay_integral(power * p.R * length / p.L);
+    const long double charge = i0 * length * relative_decay_integral(power * p.R * length / p.L);
+    return power == 1 ? charge : i0 * charge;
 }
 
 // The integrals of a driven half-cycle's current over [0, T] in closed form.
@@ -96,6 +97,8 @@ long double decay_integral(const TPulseParams& p, long double i0, long double t0
 //   e^(-ks) cos ws: (k + e^(-kT)(w sin wT - k cos wT))/(k^2 + w^2).
 // None of the sums cancels badly: for a short time constant the P term
 // carries the integral, for a long one the Q and E terms, which then add.
+// Each product of two currents takes a time factor before the second
+// current, so that only an I2t beyond the format overflows, not i^2.
 class HalfCycleIntegrals {
   public:
     HalfCycleIntegrals(const Model& model, long double i_start, long double length)
@@ -124,9 +127,9 @@ class HalfCycleIntegrals {
         const long double norm = scale * (ks * ks + ws * ws);
         const long double exp_sin = (ws - decay * (ks * sin_wt_ + ws * cos_wt_)) / norm;
         const long double exp_cos = (ks + decay * (ws * sin_wt_ - ks * cos_wt_)) / norm;
-        return P_ * P_ * (T_ / 2 - sin_2wt / (4 * w)) + Q_ * Q_ * (T_ / 2 + sin_2wt / (4 * w)) +
-               P_ * Q_ * sin_wt_ * sin_wt_ / w +
-               E_ * E_ * T_ * relative_decay_integral(2 * k_ * T_) +
+        return P_ * (P_ * (T_ / 2 - sin_2wt / (4 * w))) + Q_ * (Q_ * (T_ / 2 + sin_2wt / (4 * w))) +
+               P_ * (Q_ * sin_wt_ * sin_wt_ / w) +
+               E_ * (E_ * T_ * relative_decay_integral(2 * k_ * T_)) +
                2 * E_ * (P_ * exp_sin + Q_ * exp_cos);
     }
 

@@ -410,16 +410,15 @@ TEST_P(AnalysisFaults, StrikeOnlyTheFaultingValues) {
 }
 
 const FaultCase kFaultCases[] = {
-    {"MainsCurrentSquaredOverflows",
-     false,
-     {.Ed = 1e2466L},
-     {"i2t", "energy"},
-     "Floating point overflow"},
-    {"BankCurrentSquaredOverflows",
-     true,
-     {.UC = 1e2466L},
-     {"i2t", "energy"},
-     "Floating point overflow"},
+    // I2t = 3503 A2s (Ed/220 V)^2 is 6.5e4933 here, beyond the format's 1.19e4932.
+    {"MainsI2tOverflows", false, {.Ed = 3e2467L}, {"i2t", "energy"}, "Floating point overflow"},
+    // Finite although i^2 at the peak, 1e4933, is not.
+    {"MainsNearOverflow", false, {.Ed = 1e2466L}, {}, ""},
+    // I2t = 180 A2s (UC/300 V)^2 is 1.8e4932 here, beyond the format's 1.19e4932.
+    {"BankI2tOverflows", true, {.UC = 3e2467L}, {"i2t", "energy"}, "Floating point overflow"},
+    // Finite although (UC/L)^2 and (2 UC/Rt)^2, scales of the closed forms, are not.
+    {"OscillatoryBankNearOverflow", true, {.UC = 1e2467L}, {}, ""},
+    {"CriticalBankNearOverflow", true, {.R = 1.85L, .UC = 1e2467L}, {}, ""},
     {"BankEnergyOverflows",
      true,
      {.UC = 1e2470L},
@@ -450,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, AnalysisFaults, ::testing::ValuesIn(kFaultCases
 // thread whose values overflow leaves the others' results as they are alone.
 TEST(AnalysisThreads, FaultsInOneThreadLeaveTheOthersAlone) {
     const TPulseParams plain = initial_params();
-    const TPulseParams overflowing = params_with({.Ed = 1e2466L});
+    const TPulseParams overflowing = params_with({.Ed = 3e2467L});
     const PulseSummary expected = summarise_pulse(plain, false);
     constexpr int kThreads = 8, kRounds = 200;
     std::vector<int> mismatches(kThreads, 0);
