@@ -186,7 +186,8 @@ void TfPIK::relayout() {
     const double scale = layout_.scaleFor(layout_scale(font()));
     layout_.apply(scale);
     setFixedSize(scaled(617, scale), scaled(388, scale));
-    bbExit->setIconSize(QSize(scaled(18, scale), scaled(18, scale)));
+    const int picture = scaled(kClosePictureSide, scale);
+    bbExit->setIconSize(QSize(picture, picture));
 }
 
 // Fonts and styles change in bursts, one event for each control: the layout

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kIconSide = 32;
-constexpr int kDoorSide = 18;
 
 // A painter on `image` in the picture's own units, `side` of them across.
 // At its own size a picture is drawn without antialiasing, pixel for pixel
@@ -62,7 +61,7 @@ QImage door(int pixels) {
     QImage image(pixels, pixels, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    drawIn(p, image, kDoorSide);
+    drawIn(p, image, kClosePictureSide);
     const QColor outline(0, 0, 0);
     // The doorway with the light beyond it.
     p.setPen(outline);
@@ -144,4 +143,4 @@ QImage main_icon() { return main_icon_argb(kIconSide).convertToFormat(QImage::Fo
 
 QIcon main_window_icon() { return QIcon(new DrawnIcon(&main_icon_argb, kIconSide)); }
 
-QIcon close_icon() { return QIcon(new DrawnIcon(&door, kDoorSide)); }
+QIcon close_icon() { return QIcon(new DrawnIcon(&door, kClosePictureSide)); }

@@ -13,6 +13,9 @@ QImage main_icon();
 // device pixel ratio the window system asks for.
 QIcon main_window_icon();
 
+// The side of the close picture in pixels at a device pixel ratio of 1.
+inline constexpr int kClosePictureSide = 18;
+
 // The open door of the close button, 18 x 18 at a device pixel ratio of 1
 // and drawn afresh at any other, with its greyed variant for the disabled
 // button.

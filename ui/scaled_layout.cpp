@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "ui/pictures.h"
+
 namespace {
 
 // Room kept between a label's text and its group's right and bottom frame.
@@ -30,8 +32,8 @@ double pushButtonScale(const QPushButton& button, int drawnWidth) {
                            style.pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button));
     const int caption = button.fontMetrics().horizontalAdvance(button.text());
     if (button.icon().isNull()) return scaleToHold(sides + caption, drawnWidth);
-    constexpr int kDrawnPicture = 18, kPictureGap = 4;
-    return scaleToHold(sides + caption + kPictureGap, drawnWidth, kDrawnPicture);
+    constexpr int kPictureGap = 4;
+    return scaleToHold(sides + caption + kPictureGap, drawnWidth, kClosePictureSide);
 }
 
 }  // namespace
