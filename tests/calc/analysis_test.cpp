@@ -229,6 +229,12 @@ const PulseCase kPulseCases[] = {
      Reference{110.36383235143269648L, 0.001L, 0.3L, 22.5L},
      1e-11L,
      1e-4L},
+    // One ulp less: oscillatory by a rounding residue, wd/alpha 5e-10.
+    {"CapacitorOscillatoryByRounding",
+     true,
+     {.R = 1.8499999999999999999L},
+     PulseRegime::Oscillatory,
+     Reference{110.36383235143269648L, 0.001L, 0.3L, 22.5L}},
     {"CapacitorJustOscillatory",
      true,
      {.R = 1.8499999L},
