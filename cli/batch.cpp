@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "batch_line.h"
+#include "calc/analysis.h"
+#include "json_output.h"
 #include "study/batch_state.h"
 #include "study/ordered_engine.h"
 #include "text_escape.h"
@@ -22,20 +24,9 @@ constexpr std::string_view kHeader = "outcome\tI0\tTmax\tstatus\n";
 struct BatchResult {
     BatchItem item;
     study::LinePress line;
-    std::string error;  // the error text, escaped
+    std::string error;                      // TSV: the error text, escaped
+    std::optional<PulseAnalysis> analysis;  // JSON, after a calculation
 };
-
-const char* outcome_name(study::Press::Kind kind) {
-    switch (kind) {
-        case study::Press::Kind::Calculated:
-            return "ok";
-        case study::Press::Kind::CheckFailed:
-            return "check";
-        case study::Press::Kind::Error:
-            return "error";
-    }
-    return "";
-}
 
 class BatchRun {
   public:
@@ -90,10 +81,14 @@ class BatchRun {
     }
 
     BatchResult compute(const BatchItem& item) const {
-        BatchResult r{item, {}, {}};
+        BatchResult r{item, {}, {}, {}};
         if (item.kind != BatchItem::Kind::Press) return r;
         r.line = study::press_alone(item.input, settings_.separator);
-        if (r.line.press.kind == study::Press::Kind::Error)
+        // The analysis depends on the line's own parameters only, so it runs
+        // here, in parallel.
+        if (settings_.json && r.line.press.kind == study::Press::Kind::Calculated)
+            r.analysis = analyse_pulse(r.line.params, item.input.capacitor, false);
+        else if (r.line.press.kind == study::Press::Kind::Error)
             r.error = escape_text(r.line.press.error);
         return r;
     }
@@ -120,6 +115,11 @@ class BatchRun {
 
     void write_line(BatchResult& r) {
         const OutputTexts& shown = state_.apply(r.line);
+        if (settings_.json) {
+            const PulseAnalysis* analysis = r.analysis ? &*r.analysis : nullptr;
+            out_ << press_json(r.line, r.item.input.capacitor, shown, analysis).dump() << '\n';
+            return;
+        }
         const bool error = r.line.press.kind == study::Press::Kind::Error;
         out_ << outcome_name(r.line.press.kind) << '\t' << shown.I0 << '\t' << shown.Tmax << '\t'
              << (error ? std::string_view(r.error) : std::string_view(shown.Ready)) << '\n';

@@ -1,26 +1,70 @@
 #include "single_run.h"
 
-#include "study/batch_press.h"
+#include "calc/analysis.h"
+#include "command/number_text.h"
+#include "json_output.h"
+#include "study/batch_state.h"
 #include "text_escape.h"
 
 namespace pik::cli {
 
+namespace {
+
+void write_error(std::string_view text) {
+    Output err(2, "standard error");
+    err << escape_text(text) << '\n';
+    err.flush();
+}
+
+int exit_status(study::Press::Kind kind) {
+    switch (kind) {
+        case study::Press::Kind::Calculated:
+            return kCalculated;
+        case study::Press::Kind::CheckFailed:
+            return kCheckFailed;
+        case study::Press::Kind::Error:
+            return kError;
+    }
+    return kError;
+}
+
+// The grid samples, time in milliseconds, for other programs to read.
+void write_waveform(const PulseAnalysis& analysis, Output& out) {
+    out << "t_ms\ti_A\n";
+    for (const WaveformPoint& point : analysis.waveform)
+        out << write_number_full(point.t * 1000.0L) << '\t' << write_number_full(point.i) << '\n';
+}
+
+}  // namespace
+
 int run_single(const Options& options, std::string_view separator, Output& out) {
     using Kind = study::Press::Kind;
-    PulseState state;
-    const study::Press press = study::press_calculate(state, input_texts(options, separator),
-                                                      options.capacitor, separator);
-    if (press.kind == Kind::Error) {
-        std::string message = escape_text(press.error);
-        message.push_back('\n');
-        Output err(2, "standard error");
-        err << message;
-        err.flush();
-        return kError;
+    // A run of pik-calc is the first press in a fresh window: the first line
+    // of a batch.
+    study::LinePress line =
+        study::press_alone({options.capacitor, input_texts(options, separator)}, separator);
+    study::BatchState state(separator);
+    const OutputTexts shown = state.apply(line);
+    const Kind kind = line.press.kind;
+
+    if (options.json) {
+        std::optional<PulseAnalysis> analysis;
+        if (kind == Kind::Calculated)
+            analysis = analyse_pulse(line.params, options.capacitor, false);
+        out << press_json(line, options.capacitor, shown, analysis ? &*analysis : nullptr).dump()
+            << '\n';
+    } else if (kind == Kind::Error) {
+        write_error(line.press.error);
+    } else if (options.waveform) {
+        if (kind == Kind::CheckFailed)
+            write_error(shown.Ready);
+        else
+            write_waveform(analyse_pulse(line.params, options.capacitor, true), out);
+    } else {
+        out << shown.I0 << '\n' << shown.Tmax << '\n' << shown.Ready << '\n';
     }
-    out << press.texts.I0 << '\n' << press.texts.Tmax << '\n' << press.texts.Ready << '\n';
     out.flush();
-    return press.kind == Kind::CheckFailed ? kCheckFailed : kCalculated;
+    return exit_status(kind);
 }
 
 }  // namespace pik::cli

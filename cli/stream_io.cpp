@@ -78,19 +78,20 @@ LineReader::Status LineReader::next(std::string& line) {
     for (;;) {
         const std::size_t newline = block_.find('\n', pos_ + scanned);
         if (newline != std::string::npos) {
-            if (newline - pos_ > kMaxLineBytes) break;
             std::size_t end = newline;
             if (end > pos_ && block_[end - 1] == '\r') --end;
+            if (end - pos_ > kMaxLineBytes) break;
             line.assign(block_, pos_, end - pos_);
             pos_ = newline + 1;
             return Status::Line;
         }
         scanned = block_.size() - pos_;
-        if (scanned > kMaxLineBytes) break;
+        if (scanned > kMaxLineBytes + 1) break;  // one more for a "\r" before the "\n"
         if (!fill()) {
             if (scanned == 0) return Status::End;
             std::size_t end = block_.size();
             if (block_[end - 1] == '\r') --end;
+            if (end - pos_ > kMaxLineBytes) break;
             line.assign(block_, pos_, end - pos_);
             pos_ = block_.size();
             return Status::Line;

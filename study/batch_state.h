@@ -23,6 +23,8 @@ class BatchState {
     const OutputTexts& apply(LinePress& line);
 
     const OutputTexts& shown() const { return shown_; }
+    // TPeak.Tmax of the shared state after the lines applied so far, seconds.
+    long double tmax() const { return tmax_; }
 
   private:
     std::string separator_;

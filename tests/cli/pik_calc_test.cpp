@@ -114,7 +114,12 @@ TEST_P(PikCalcUsage, NamesTheFaultInOneLineAndExits64) {
     Outcome r = run_pik_calc(c.args);
     EXPECT_EQ(r.status, 64);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "pik-calc: " + c.message + "\nTry 'pik-calc --help'.\n");
+    // The message may go on after the part the case gives (the list of
+    // modes an option belongs to grows with the modes).
+    const std::string try_help = "\nTry 'pik-calc --help'.\n";
+    EXPECT_TRUE(r.err.starts_with("pik-calc: " + c.message)) << r.err;
+    EXPECT_TRUE(r.err.ends_with(try_help)) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - try_help.size()) << r.err;
 }
 
 const std::string kBadSeparator =

@@ -1,0 +1,128 @@
+#include "json_output.h"
+
+#include <cmath>
+#include <string>
+
+#include "text_escape.h"
+
+namespace pik::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const char* regime_name(PulseRegime regime) {
+    switch (regime) {
+        case PulseRegime::Mains:
+            return "mains";
+        case PulseRegime::Overdamped:
+            return "overdamped";
+        case PulseRegime::CriticallyDamped:
+            return "critically damped";
+        case PulseRegime::Oscillatory:
+            return "oscillatory";
+    }
+    return "";
+}
+
+// Writes numbers into an object, and the reason of each one that has none.
+class Values {
+  public:
+    explicit Values(json& unavailable) : unavailable_(unavailable) {}
+
+    json number(const std::string& path, long double v) {
+        // A value a double cannot hold, too large or so small it would read
+        // as zero, is not written as another number.
+        const double d = static_cast<double>(v);
+        if (std::isfinite(d) && (d != 0 || v == 0)) return d;
+        unavailable_[path] = "beyond the range of a JSON number";
+        return nullptr;
+    }
+    json value(const std::string& path, const AnalysisValue& v) {
+        if (v.available()) return number(path, *v.value);
+        unavailable_[path] = escape_for_json(v.reason);
+        return nullptr;
+    }
+    json none(const std::string& path, const char* reason) {
+        unavailable_[path] = reason;
+        return nullptr;
+    }
+
+  private:
+    json& unavailable_;
+};
+
+void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
+    j["exact_peak"] = {{"current_A", values.value("exact_peak.current_A", a.exact_peak_current_A)},
+                       {"time_s", values.value("exact_peak.time_s", a.exact_peak_time_s)}};
+    j["span_s"] = values.number("span_s", a.span_s);
+    j["charge_C"] = values.value("charge_C", a.charge_C);
+    j["i2t_A2s"] = values.value("i2t_A2s", a.i2t_A2s);
+    j["load_energy_J"] = values.value("load_energy_J", a.load_energy_J);
+    j["regime"] = regime_name(a.regime);
+    if (a.capacitor) {
+        j["rt_ohm"] = values.value("rt_ohm", a.rt_ohm);
+        j["rcrit_ohm"] = values.value("rcrit_ohm", a.rcrit_ohm);
+        j["zeta"] = values.value("zeta", a.zeta);
+        j["bank_energy_J"] = values.value("bank_energy_J", a.bank_energy_J);
+    } else {
+        j["rs_ohm"] = values.value("rs_ohm", a.rs_ohm);
+        j["tau_s"] = values.value("tau_s", a.tau_s);
+    }
+}
+
+// Without a calculation every value is unavailable for the same reason.
+void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason) {
+    const char* keys_mains[] = {"rs_ohm", "tau_s"};
+    const char* keys_capacitor[] = {"rt_ohm", "rcrit_ohm", "zeta", "bank_energy_J"};
+    for (const char* key :
+         {"peak", "exact_peak", "span_s", "charge_C", "i2t_A2s", "load_energy_J", "regime"})
+        j[key] = values.none(key, reason);
+    if (capacitor) {
+        for (const char* key : keys_capacitor) j[key] = values.none(key, reason);
+    } else {
+        for (const char* key : keys_mains) j[key] = values.none(key, reason);
+    }
+}
+
+}  // namespace
+
+const char* outcome_name(study::Press::Kind kind) {
+    switch (kind) {
+        case study::Press::Kind::Calculated:
+            return "ok";
+        case study::Press::Kind::CheckFailed:
+            return "check";
+        case study::Press::Kind::Error:
+            return "error";
+    }
+    return "";
+}
+
+json press_json(const study::LinePress& line, bool capacitor, const OutputTexts& shown,
+                const PulseAnalysis* analysis) {
+    json j;
+    j["outcome"] = outcome_name(line.press.kind);
+    j["source"] = capacitor ? "capacitor" : "mains";
+    j["texts"] = {{"I0", shown.I0}, {"Tmax", shown.Tmax}, {"status", shown.Ready}};
+    json unavailable = json::object();
+    Values values(unavailable);
+    switch (line.press.kind) {
+        case study::Press::Kind::Calculated:
+            j["peak"] = {{"current_A", values.number("peak.current_A", line.peak.I0)},
+                         {"time_s", values.number("peak.time_s", line.peak.Tmax)}};
+            add_analysis(j, values, *analysis);
+            break;
+        case study::Press::Kind::CheckFailed:
+            add_no_analysis(j, values, capacitor, "a value is out of range");
+            break;
+        case study::Press::Kind::Error:
+            j["texts"]["error"] = escape_for_json(line.press.error);
+            add_no_analysis(j, values, capacitor, "the calculation stopped with an error");
+            break;
+    }
+    j["unavailable"] = std::move(unavailable);
+    return j;
+}
+
+}  // namespace pik::cli

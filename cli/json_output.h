@@ -1,0 +1,24 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "calc/analysis.h"
+#include "command/calculate.h"
+#include "study/batch_press.h"
+
+namespace pik::cli {
+
+// "ok", "check" or "error": a press's outcome in TSV and JSON output.
+const char* outcome_name(study::Press::Kind kind);
+
+// The JSON object of one press: outcome, source, the boxes' texts (with the
+// error box's text under texts.error after an error), the grid peak, and the
+// pulse analysis (null on a failed check or an error). A value without a
+// number is null, its reason under "unavailable", keyed by its path
+// ("exact_peak.current_A"). Numbers are written as doubles; one beyond the
+// range of a double is unavailable too. `line` must have been put in order
+// (BatchState::apply) and `shown` be the boxes after it.
+nlohmann::ordered_json press_json(const study::LinePress& line, bool capacitor,
+                                  const OutputTexts& shown, const PulseAnalysis* analysis);
+
+}  // namespace pik::cli

@@ -1,0 +1,90 @@
+// pik-calc stops at the first failed read or write, says so and exits 74.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+using pik_test::Outcome;
+using pik_test::run_pik_calc;
+
+const std::string kLine = "mains\t0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15\n";
+
+std::string many_lines(int count) {
+    std::string input;
+    for (int i = 0; i < count; ++i) input += kLine;
+    return input;
+}
+
+struct StreamCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string redirect;
+    std::string input;
+    std::string err;
+};
+
+class PikCalcStreams : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(PikCalcStreams, ReportsTheFailureAndExits74) {
+    const StreamCase& c = GetParam();
+    Outcome r = run_pik_calc(c.args, c.input, "", c.redirect);
+    EXPECT_EQ(r.status, 74);
+    EXPECT_EQ(r.err, c.err);
+}
+
+const std::string kFull = "pik-calc: cannot write to standard output: No space left on device\n";
+const std::string kClosedOut = "pik-calc: cannot write to standard output: Bad file descriptor\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, PikCalcStreams,
+    ::testing::Values(
+        StreamCase{"ThreeLinesToFullDisk", {"--separator=."}, ">/dev/full", "", kFull},
+        StreamCase{"HelpToFullDisk", {"--help"}, ">/dev/full", "", kFull},
+        StreamCase{"VersionToFullDisk", {"--version"}, ">/dev/full", "", kFull},
+        StreamCase{
+            "BatchToFullDisk", {"--batch", "--separator=."}, ">/dev/full", many_lines(3), kFull},
+        StreamCase{"ParallelBatchToFullDisk",
+                   {"--batch", "--jobs=4", "--separator=."},
+                   ">/dev/full",
+                   many_lines(2000),
+                   kFull},
+        StreamCase{"ThreeLinesToClosedStdout", {"--separator=."}, ">&-", "", kClosedOut},
+        StreamCase{"BatchToClosedStdout", {"--batch", "--separator=."}, ">&-", kLine, kClosedOut},
+        StreamCase{"BatchFromDirectory",
+                   {"--batch", "--separator=."},
+                   "</tmp",
+                   "",
+                   "pik-calc: cannot read standard input: Is a directory\n"},
+        StreamCase{"BatchFromClosedStdin",
+                   {"--batch", "--separator=."},
+                   "<&-",
+                   "",
+                   "pik-calc: cannot read standard input: Bad file descriptor\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// With SIGPIPE ignored, a reader that has gone makes the next write fail with
+// EPIPE: the batch stops there instead of computing the rest of its input.
+TEST(PikCalcStreamsPipe, StopsWhenTheReaderHasGone) {
+    for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
+        const std::string dir = ::testing::TempDir();
+        const std::string in = dir + "pik_pipe_in", err = dir + "pik_pipe_err",
+                          status = dir + "pik_pipe_status";
+        std::ofstream(in) << many_lines(20000);
+        const std::string command = "trap '' PIPE; { '" PIK_CALC "' --batch --separator=. " +
+                                    std::string(jobs) + " <'" + in + "' 2>'" + err +
+                                    "'; echo $? >'" + status + "'; } | head -n 1 >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(pik_test::slurp(status), "74\n") << jobs;
+        EXPECT_EQ(pik_test::slurp(err), "pik-calc: cannot write to standard output: Broken pipe\n")
+            << jobs;
+    }
+}
+
+}  // namespace
