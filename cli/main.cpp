@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,34 @@
 #include "single_run.h"
 #include "stream_io.h"
 #include "study/ordered_engine.h"
+#include "study_progress.h"
+#include "study_sweep.h"
+#include "study_tolerance.h"
+#include "text_escape.h"
 #include "usage.h"
 
 namespace {
 
 constexpr int kUsageError = 64;  // EX_USAGE
+
+// A sweep or a tolerance study. Their values are read once the separator is
+// known; one that is wrong is a usage error, found before any work.
+int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli::Output& out) {
+    const unsigned jobs = o.jobs.value_or(pik::study::available_cpus());
+    const pik::InputTexts texts = pik::cli::input_texts(o, separator);
+    try {
+        if (o.mode == pik::cli::Mode::Sweep)
+            return pik::cli::run_sweep_command(o.study, texts, o.capacitor, separator, jobs, o.json,
+                                               out);
+        return pik::cli::run_tolerance_command(o.study, texts, o.capacitor, separator, jobs, o.json,
+                                               pik::cli::stderr_is_terminal(), out);
+    } catch (const std::invalid_argument& e) {
+        std::string message = pik::cli::escape_text(e.what());
+        message.append("\nTry 'pik-calc --help'.");
+        pik::cli::report_error(message);
+        return kUsageError;
+    }
+}
 
 int run(const pik::cli::Options& options, pik::cli::Output& out) {
     using pik::cli::Mode;
@@ -40,6 +64,9 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
                 separator, options.jobs.value_or(pik::study::available_cpus()), options.json};
             return pik::cli::run_batch(settings, in, out);
         }
+        case Mode::Sweep:
+        case Mode::Tolerance:
+            return run_study(options, separator, out);
     }
     return kUsageError;
 }

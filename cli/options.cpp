@@ -11,6 +11,10 @@ namespace {
 
 constexpr unsigned kSingle = static_cast<unsigned>(Mode::Single);
 constexpr unsigned kBatch = static_cast<unsigned>(Mode::Batch);
+constexpr unsigned kSweep = static_cast<unsigned>(Mode::Sweep);
+constexpr unsigned kTolerance = static_cast<unsigned>(Mode::Tolerance);
+// The modes that calculate from the options' texts.
+constexpr unsigned kFromTexts = kSingle | kSweep | kTolerance;
 constexpr unsigned kAnyMode = ~0u;
 
 // The most threads --jobs may ask for.
@@ -51,21 +55,30 @@ void set_jobs(Options& o, const std::string& value) {
 }
 
 const OptionSpec kOptions[] = {
-    {"source", true, kSingle, 0,
+    {"source", true, kFromTexts, 0,
      [](Options& o, const std::string& v) { o.capacitor = is_capacitor_source(v); }},
-    {"R", true, kSingle, 0, set_text<&InputTexts::R>},
-    {"L", true, kSingle, 0, set_text<&InputTexts::L>},
-    {"Ed", true, kSingle, 0, set_text<&InputTexts::Ed>},
-    {"Ri", true, kSingle, 0, set_text<&InputTexts::Ri>},
-    {"TImp", true, kSingle, 0, set_text<&InputTexts::TImp>},
-    {"C", true, kSingle, 0, set_text<&InputTexts::C>},
-    {"UC", true, kSingle, 0, set_text<&InputTexts::UC>},
-    {"RiC", true, kSingle, 0, set_text<&InputTexts::RiC>},
+    {"R", true, kFromTexts, 0, set_text<&InputTexts::R>},
+    {"L", true, kFromTexts, 0, set_text<&InputTexts::L>},
+    {"Ed", true, kFromTexts, 0, set_text<&InputTexts::Ed>},
+    {"Ri", true, kFromTexts, 0, set_text<&InputTexts::Ri>},
+    {"TImp", true, kFromTexts, 0, set_text<&InputTexts::TImp>},
+    {"C", true, kFromTexts, 0, set_text<&InputTexts::C>},
+    {"UC", true, kFromTexts, 0, set_text<&InputTexts::UC>},
+    {"RiC", true, kFromTexts, 0, set_text<&InputTexts::RiC>},
     {"separator", true, kAnyMode, 0, set_separator},
     {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
-    {"jobs", true, kBatch, 0, set_jobs},
-    {"json", false, kSingle | kBatch, 0, [](Options& o, const std::string&) { o.json = true; }},
+    {"jobs", true, kBatch | kSweep | kTolerance, 0, set_jobs},
+    {"json", false, kSingle | kBatch | kSweep | kTolerance, 0,
+     [](Options& o, const std::string&) { o.json = true; }},
     {"waveform", false, kSingle, 0, [](Options& o, const std::string&) { o.waveform = true; }},
+    {"sweep", true, kSweep, kSweep,
+     [](Options& o, const std::string& v) { o.study.sweeps.push_back(v); }},
+    {"tolerance", true, kTolerance, kTolerance,
+     [](Options& o, const std::string& v) { o.study.tolerance = v; }},
+    {"samples", true, kTolerance, 0, [](Options& o, const std::string& v) { o.study.samples = v; }},
+    {"seed", true, kTolerance, 0, [](Options& o, const std::string& v) { o.study.seed = v; }},
+    {"distribution", true, kTolerance, 0,
+     [](Options& o, const std::string& v) { o.study.distribution = v; }},
     {"version", false, kAnyMode, 0, [](Options& o, const std::string&) { o.version = true; }},
     {"help", false, kAnyMode, 0, [](Options& o, const std::string&) { o.help = true; }},
 };

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "command/calculate.h"
+#include "study_options.h"
 
 namespace pik::cli {
 
 // What a run of pik-calc does. Each option names the modes it has an effect
 // in; giving it in another is an error.
 enum class Mode : unsigned {
-    Single = 1u << 0,  // one Calculate from the option texts
-    Batch = 1u << 1,   // one Calculate per line of stdin
+    Single = 1u << 0,     // one Calculate from the option texts
+    Batch = 1u << 1,      // one Calculate per line of stdin
+    Sweep = 1u << 2,      // one Calculate per point of one or two swept inputs
+    Tolerance = 1u << 3,  // Monte Carlo and worst case over the inputs' tolerances
 };
 
 struct Options {
@@ -29,6 +32,7 @@ struct Options {
     bool json = false;
     bool waveform = false;
     std::optional<unsigned> jobs;  // the CPUs the process may use when not given
+    StudyOptions study;  // --sweep, --tolerance and theirs, read once the separator is known
 };
 
 // A command line pik-calc cannot run; what() is the one-line reason.

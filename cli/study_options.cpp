@@ -18,32 +18,6 @@ bool read_whole(std::string_view text, Number& n) {
 
 }  // namespace
 
-bool take_study_option(StudyOptions& o, std::string_view name, std::string_view value) {
-    if (name == "sweep")
-        o.sweeps.emplace_back(value);
-    else if (name == "tolerance")
-        o.tolerance = value;
-    else if (name == "samples")
-        o.samples = value;
-    else if (name == "seed")
-        o.seed = value;
-    else if (name == "distribution")
-        o.distribution = value;
-    else
-        return false;
-    return true;
-}
-
-void check_study_options(const StudyOptions& o) {
-    if (o.sweep() && o.tolerance_study())
-        throw std::invalid_argument("--sweep and --tolerance do not go together");
-    if (!o.tolerance_study()) {
-        if (o.samples) throw std::invalid_argument("--samples needs --tolerance");
-        if (o.seed) throw std::invalid_argument("--seed needs --tolerance");
-        if (o.distribution) throw std::invalid_argument("--distribution needs --tolerance");
-    }
-}
-
 long long read_samples(std::string_view text) {
     long long n = 0;
     if (!read_whole(text, n) || n < 1 || n > study::kMaxSamples) {

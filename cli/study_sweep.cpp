@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/pulse.h"
-#include "study/batch_press.h"
+#include "json_output.h"
 #include "study/ordered_engine.h"
 #include "study/sweep.h"
+#include "study_point.h"
 #include "text_escape.h"
 
 namespace pik::cli {
@@ -16,20 +16,33 @@ namespace {
 // Points per chunk of work; the output is flushed after each.
 constexpr std::size_t kPointsPerChunk = 512;
 
-// One point's row, computed on the worker with the point.
-std::string tsv_row(const study::SweepPoint& point, const study::Press& p) {
+// One point's row, made on the worker that calculated it: the swept texts,
+// then what a single run prints (a fresh window's result boxes are empty, and
+// an error leaves them so).
+std::string tsv_row(const study::SweepPoint& point, const StudyPoint& p) {
     std::string row;
     for (const std::string& text : point.swept) row.append(text).push_back('\t');
-    // A fresh state's result boxes are empty, and an error leaves them so.
-    if (p.kind == study::Press::Kind::Error)
-        row.append("error\t\t\t").append(escape_text(p.error));
-    else
-        row.append(p.kind == study::Press::Kind::Calculated ? "ok\t" : "check\t")
-            .append(p.texts.I0)
-            .append("\t")
-            .append(p.texts.Tmax)
-            .append("\t")
-            .append(escape_text(p.texts.Ready));
+    const bool error = p.line.press.kind == study::Press::Kind::Error;
+    row.append(outcome_name(p.line.press.kind))
+        .append("\t")
+        .append(p.shown.I0)
+        .append("\t")
+        .append(p.shown.Tmax)
+        .append("\t")
+        .append(escape_text(error ? p.line.press.error : p.shown.Ready))
+        .push_back('\n');
+    return row;
+}
+
+// The single run's JSON object, with the swept texts under "inputs".
+std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& point,
+                     const StudyPoint& p) {
+    nlohmann::ordered_json j = point_json(p);
+    nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < point.swept.size(); ++i)
+        inputs[grid.sweeps()[i].input().name] = point.swept[i];
+    j["inputs"] = std::move(inputs);
+    std::string row = j.dump();
     row.push_back('\n');
     return row;
 }
@@ -42,11 +55,11 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     for (const std::string& spec : options.sweeps)
         sweeps.push_back(study::Sweep::parse(spec, separator));
     const study::SweepGrid grid(std::move(sweeps), base);
-    (void)json;
-
-    std::string header;
-    for (const study::Sweep& s : grid.sweeps()) header.append(s.input().name).push_back('\t');
-    out << header << "outcome\tI0\tTmax\tstatus\n";
+    if (!json) {
+        std::string header;
+        for (const study::Sweep& s : grid.sweeps()) header.append(s.input().name).push_back('\t');
+        out << header << "outcome\tI0\tTmax\tstatus\n";
+    }
 
     long long next = 0;
     const auto produce = [&](std::vector<long long>& chunk) {
@@ -55,8 +68,8 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     };
     const auto compute = [&](long long index) {
         const study::SweepPoint point = grid.point(index);
-        PulseState state;
-        return tsv_row(point, study::press_calculate(state, point.texts, capacitor, separator));
+        const StudyPoint p = calculate_point(point.texts, capacitor, separator);
+        return json ? json_row(grid, point, p) : tsv_row(point, p);
     };
     const auto consume = [&](std::vector<std::string>& rows) {
         for (const std::string& row : rows) out << row;

@@ -3,10 +3,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "calc/pulse.h"
 #include "single_run.h"
-#include "study/batch_press.h"
 #include "study/tolerance_study.h"
+#include "study_point.h"
 #include "study_progress.h"
 #include "study_tolerance_report.h"
 #include "text_escape.h"
@@ -24,26 +23,25 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
     if (options.distribution) s.distribution = study::parse_distribution(*options.distribution);
 
     // The nominal values are those the Calculate command reads from the texts.
-    PulseState state;
-    const study::Press nominal_press = study::press_calculate(state, nominal, capacitor, separator);
+    const StudyPoint nominal_point = calculate_point(nominal, capacitor, separator);
     // A nominal text that is not a number ends the study as it ends a single run.
-    if (nominal_press.kind == study::Press::Kind::Error) {
+    if (nominal_point.line.press.kind == study::Press::Kind::Error) {
         Output err(2, "standard error");
-        err << escape_text(nominal_press.error) << '\n';
+        err << escape_text(nominal_point.line.press.error) << '\n';
         err.flush();
         return kError;
     }
-    s.nominal = state.params;
+    s.nominal = nominal_point.line.params;
 
     ProgressBar bar(std::cerr, s.samples, progress);
     const study::ToleranceResult result =
         study::run_tolerance_study(s, jobs, [&bar](long long done) { bar.update(done); });
     bar.finish();
     if (json) {
-        out << tolerance_json(s, result, nlohmann::ordered_json::object()).dump() << '\n';
+        out << tolerance_json(s, result, point_json(nominal_point)).dump() << '\n';
     } else {
         std::ostringstream report;
-        write_tolerance_report(report, s, result, nominal_press, separator);
+        write_tolerance_report(report, s, result, nominal_point, separator);
         out << report.str();
     }
     out.flush();

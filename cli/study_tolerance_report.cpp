@@ -91,7 +91,7 @@ void write_corner(std::ostream& out, const char* label, const std::optional<stud
 }  // namespace
 
 void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
-                            const study::ToleranceResult& result, const study::Press& nominal,
+                            const study::ToleranceResult& result, const StudyPoint& nominal,
                             std::string_view separator) {
     out << "Tolerance study: " << study.samples << " samples, seed " << study.seed << ", "
         << study::distribution_name(study.distribution) << '\n';
@@ -100,13 +100,11 @@ void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& stud
             << " % / +" << write_number(t.plus_pct, separator) << " %\n";
 
     out << "\nNominal: ";
-    if (nominal.kind == study::Press::Kind::Error)
-        out << nominal.error << '\n';
-    else if (nominal.kind == study::Press::Kind::CheckFailed)
-        out << nominal.texts.Ready << '\n';
-    else
-        out << nominal.texts.I0 << " A at " << nominal.texts.Tmax << " ms, " << nominal.texts.Ready
+    if (nominal.line.press.kind == study::Press::Kind::Calculated)
+        out << nominal.shown.I0 << " A at " << nominal.shown.Tmax << " ms, " << nominal.shown.Ready
             << '\n';
+    else
+        out << nominal.shown.Ready << '\n';
 
     const long long passed = static_cast<long long>(result.current_A.count);
     out << "\nExact peak of " << passed << " samples:\n";

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ThreeSweeps",
                   {"--sweep=R=1:2:2", "--sweep=L=1:2:2", "--sweep=C=1:2:2"},
                   "once or twice"},
-        ErrorCase{"WithTolerance", {"--sweep=R=1:2:2", "--tolerance=C=10"}, "do not go together"}),
+        ErrorCase{"WithTolerance", {"--sweep=R=1:2:2", "--tolerance=C=10"}, "cannot be used with"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

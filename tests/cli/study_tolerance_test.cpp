@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--tolerance=C=5", "--distribution=lognormal"},
                   64,
                   "unknown distribution"},
-        ErrorCase{"SamplesAlone", {"--samples=10"}, 64, "--samples needs --tolerance"},
+        ErrorCase{"SamplesAlone", {"--samples=10"}, 64, "has no effect without '--tolerance'"},
         ErrorCase{"NominalNotANumber",
                   {"--tolerance=C=5", "--R=x"},
                   2,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "command/calculate.h"
+#include "study/batch_press.h"
+
+namespace pik::cli {
+
+// One point of a study, calculated as a single run of pik-calc on its texts
+// would be: the first press in a fresh window.
+struct StudyPoint {
+    bool capacitor = false;
+    study::LinePress line;
+    OutputTexts shown;  // the boxes after the press
+};
+
+StudyPoint calculate_point(const InputTexts& texts, bool capacitor, std::string_view separator);
+
+// The single run's --json object of the point.
+nlohmann::ordered_json point_json(const StudyPoint& point);
+
+}  // namespace pik::cli
