@@ -1,6 +1,7 @@
 #include "capacitor.h"
 
 #include "capacitor_model.h"
+#include "peak_grid.h"
 #include "peak_search.h"
 
 namespace pik {
@@ -13,10 +14,11 @@ long double CurrentE(const TPulseParams& p, long double t) {
 
 DischargeRegime FindPeakE(const TPulseParams& p, TPeak& peak) {
     return scan_with_fault_check(peak, [&p]<class Real>(TPeak& into) {
-        // The step is a hundredth of 2*pi*sqrt(L C), with 62.831852 standing for 20*pi.
-        Real a = sqrt(Real(p.L) * Real(p.C)) * Real(62.831852L);
+        // L C stays far inside the range for any finite L and a bank of at most
+        // 1001 uF, so the step needs no checked arithmetic.
+        const PeakGrid grid = capacitor_peak_grid(p);
         CapacitorCurrent<Real> current(p);
-        scan_peak<Real>(current, a, Real(0.001L), 5001, into);
+        scan_peak<Real>(current, Real(grid.c1), Real(grid.c2), grid.n, into);
         return current.regime();
     });
 }

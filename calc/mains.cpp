@@ -1,6 +1,7 @@
 #include "mains.h"
 
 #include "mains_model.h"
+#include "peak_grid.h"
 #include "peak_search.h"
 
 namespace pik {
@@ -15,7 +16,8 @@ long double CurrentGI(const TPulseParams& p, long double t) {
 void FindPeakGI(const TPulseParams& p, TPeak& peak) {
     scan_with_fault_check(peak, [&p]<class Real>(TPeak& into) {
         MainsCurrent<Real> current(p);
-        scan_peak<Real>(current, Real(0.02L), Real(0.005L), 10001, into);
+        const PeakGrid grid = mains_peak_grid();
+        scan_peak<Real>(current, Real(grid.c1), Real(grid.c2), grid.n, into);
         return 0;
     });
 }
