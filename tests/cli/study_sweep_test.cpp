@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"ErrorInAnotherText", {"--L=abc", "--sweep=R=1:2:3"}, {"R"}},
         RowsCase{"ArithmeticFault", {"--sweep=R=1e3000:1e3001:2:log"}, {"R"}}),
     [](const auto& info) { return info.param.name; });
+
+// With --json each line is the single run's --json object on the point's
+// texts, with the swept texts under "inputs"; no header line.
+TEST(SweepRows, JsonLinesAreSingleRunObjects) {
+    const std::vector<std::string> fixed = {"--separator=.", "--source=capacitor", "--json"};
+    std::vector<std::string> args = fixed;
+    args.insert(args.end(), {"--sweep=R=0.5:3.5:4", "--sweep=C=90:1000:2"});
+    const pik_test::Run r = pik_calc(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 8U);
+    for (const std::string& row : rows) {
+        nlohmann::json j = nlohmann::json::parse(row);
+        const nlohmann::json inputs = j["inputs"];
+        ASSERT_EQ(inputs.size(), 2U) << row;
+        j.erase("inputs");
+        std::vector<std::string> single = fixed;
+        single.push_back("--R=" + inputs["R"].get<std::string>());
+        single.push_back("--C=" + inputs["C"].get<std::string>());
+        EXPECT_EQ(j, nlohmann::json::parse(pik_calc(single).out)) << row;
+    }
+    EXPECT_EQ(nlohmann::json::parse(rows[0])["outcome"], "check");  // C = 90 uF
+    EXPECT_EQ(nlohmann::json::parse(rows[1])["outcome"], "ok");
+}
 
 TEST(SweepRows, TwoSweepsFirstSlowestWithExactDecimals) {
     const pik_test::Run r =

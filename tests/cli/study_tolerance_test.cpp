@@ -47,6 +47,13 @@ TEST(ToleranceOutput, JsonObject) {
     EXPECT_EQ(j["tolerances"]["C"]["minus_pct"], 20);
     EXPECT_EQ(j["tolerances"]["C"]["plus_pct"], 0.05);
     EXPECT_EQ(j["tolerances"]["UC"]["plus_pct"], 10);
+    // The nominal is the single run's --json object on the same texts.
+    std::vector<std::string> nominal;
+    for (const std::string& a : kStudy)
+        if (a.starts_with("--separator") || a.starts_with("--source") || a.starts_with("--UC"))
+            nominal.push_back(a);
+    nominal.push_back("--json");
+    EXPECT_EQ(j["nominal"], nlohmann::json::parse(pik_calc(nominal).out));
     EXPECT_EQ(j["nominal"]["outcome"], "ok");
     EXPECT_EQ(j["failed"], nlohmann::json::object());
     for (const char* quantity : {"exact_peak_current_A", "exact_peak_time_s", "i2t_A2s"}) {
