@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,6 +131,20 @@ TEST(PikCalcBatchJobs, EveryThreadCountWritesTheSequentialOutput) {
         EXPECT_EQ(r.status, 0) << jobs;
         EXPECT_EQ(r.err, "") << jobs;
         EXPECT_TRUE(r.out == expected) << jobs << ": output differs from the sequential run";
+    }
+}
+
+TEST(PikCalcBatchJobs, JsonLinesAreTheSameForEveryThreadCount) {
+    const std::vector<std::string> lines = mixed_input(1500);
+    const std::string input = joined(lines, lines.size());
+    const Outcome one = run_pik_calc({"--batch", "--json", "--separator=.", "--jobs=1"}, input);
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'),
+              static_cast<std::ptrdiff_t>(lines.size()));
+    for (const char* jobs : {"--jobs=3", "--jobs=8"}) {
+        const Outcome r = run_pik_calc({"--batch", "--json", "--separator=.", jobs}, input);
+        EXPECT_EQ(r.status, 0) << jobs;
+        EXPECT_TRUE(r.out == one.out) << jobs << ": JSON lines differ from --jobs=1";
     }
 }
 
