@@ -32,10 +32,15 @@ inline std::string slurp(const std::string& path) {
 
 inline int exit_status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
+// A file in the test's temporary directory of this process alone, so that
+// suites running side by side never share one.
+inline std::string temp_file(const std::string& stem) {
+    return ::testing::TempDir() + "pik_study_" + std::to_string(getpid()) + "_" + stem;
+}
+
 // Runs pik-calc with `args`, stdin empty, stdout and stderr into files.
 inline Run pik_calc(const std::vector<std::string>& args) {
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "study_out", err = dir + "study_err";
+    const std::string out = temp_file("out"), err = temp_file("err");
     const pid_t pid = fork();
     if (pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
@@ -52,13 +57,16 @@ inline Run pik_calc(const std::vector<std::string>& args) {
     }
     int raw = 0;
     waitpid(pid, &raw, 0);
-    return {exit_status(raw), slurp(out), slurp(err)};
+    Run r{exit_status(raw), slurp(out), slurp(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
 }
 
 // Runs pik-calc with stderr (and stdin) on a pseudo-terminal and stdout into a
 // file; `err` is everything the terminal received.
 inline Run pik_calc_on_terminal(const std::vector<std::string>& args) {
-    const std::string out = ::testing::TempDir() + "study_tty_out";
+    const std::string out = temp_file("tty_out");
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
@@ -84,7 +92,9 @@ inline Run pik_calc_on_terminal(const std::vector<std::string>& args) {
     int raw = 0;
     waitpid(pid, &raw, 0);
     close(master);
-    return {exit_status(raw), slurp(out), terminal};
+    Run r{exit_status(raw), slurp(out), terminal};
+    std::remove(out.c_str());
+    return r;
 }
 
 inline std::vector<std::string> lines(const std::string& text) {
