@@ -67,7 +67,9 @@ COMP_POINT=${#COMP_LINE}
 COMPREPLY=()
 _pik_calc pik-calc -- pik-calc
 offered="$(printf '%s\n' "${COMPREPLY[@]%=}" | sort -u)"
-listed="$("$pik_calc" --help | grep -o -- '--[A-Za-z][A-Za-z-]*' | sort -u)"
+# The options are the long names on the lines of the option table, which start
+# with a dash; prose (such as "--NAME=TEXT") is not an option.
+listed="$("$pik_calc" --help | grep -E '^ +-' | grep -o -- '--[A-Za-z][A-Za-z-]*' | sort -u)"
 if [[ -z $listed ]]; then
     echo "FAIL: '$pik_calc --help' lists no options"
     failures=$((failures + 1))
