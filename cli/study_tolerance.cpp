@@ -24,7 +24,7 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
 
     // The nominal values are those the Calculate command reads from the texts.
     const StudyPoint nominal_point = calculate_point(nominal, capacitor, separator);
-    // A nominal text that is not a number ends the study as it ends a single run.
+    // A nominal that ends in an error ends the study as it ends a single run.
     if (nominal_point.line.press.kind == study::Press::Kind::Error) {
         Output err(2, "standard error");
         err << escape_text(nominal_point.line.press.error) << '\n';

@@ -13,8 +13,8 @@ namespace pik::cli {
 // nominal inputs as a single run would, runs the samples on `jobs` threads
 // with a progress bar on `err` when `progress` is set, then writes the report
 // or, with `json`, one JSON object on `out`. Returns the exit status: that of a
-// single run when the nominal texts do not read as numbers, else 0; throws
-// IoError when a write fails.
+// single run when the nominal inputs end in an error (a text that is not a
+// number, an arithmetic fault), else 0; throws IoError when a write fails.
 int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal, bool capacitor,
                           std::string_view separator, unsigned jobs, bool json, bool progress,
                           Output& out);

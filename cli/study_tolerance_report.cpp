@@ -1,5 +1,6 @@
 #include "study_tolerance_report.h"
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -13,9 +14,12 @@ namespace {
 using study::Statistics;
 using study::Tolerance;
 
-// A JSON number with the machine writer's digits.
+// A JSON number as the single run's object writes one: a double; null for a
+// value a double cannot hold (too large, or so small it would read as zero).
 nlohmann::ordered_json number(long double v) {
-    return nlohmann::ordered_json::parse(write_number_full(v));
+    const double d = static_cast<double>(v);
+    if (std::isfinite(d) && (d != 0 || v == 0)) return d;
+    return nullptr;
 }
 
 struct Row {
