@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "batch.h"
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
         return pik::cli::kIoError;
     } catch (const std::bad_alloc&) {
         pik::cli::report_error("out of memory");
+        return pik::cli::kIoError;
+    } catch (const std::system_error& e) {  // a worker thread that could not start
+        std::string message = "cannot start a thread: ";
+        message.append(e.what());
+        pik::cli::report_error(message);
         return pik::cli::kIoError;
     }
 }

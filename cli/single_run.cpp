@@ -10,11 +10,7 @@ namespace pik::cli {
 
 namespace {
 
-void write_error(std::string_view text) {
-    Output err(2, "standard error");
-    err << escape_text(text) << '\n';
-    err.flush();
-}
+void write_error(std::string_view text) { write_stderr_line(escape_text(text)); }
 
 int exit_status(study::Press::Kind kind) {
     switch (kind) {

@@ -37,7 +37,13 @@ void Output::flush() {
 
 void report_error(std::string_view message) {
     std::string line = "pik-calc: ";
-    line.append(message).push_back('\n');
+    line.append(message);
+    write_stderr_line(line);
+}
+
+void write_stderr_line(std::string_view text) {
+    std::string line(text);
+    line.push_back('\n');
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);

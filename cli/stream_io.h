@@ -41,8 +41,11 @@ class Output {
     std::string buffer_;
 };
 
-// Writes "pik-calc: " and the message on stderr. A failure to write it is
-// not reported: there is nowhere left to report it.
+// Writes a line on stderr. A failure to write it is not reported: there is
+// nowhere left to report it.
+void write_stderr_line(std::string_view text);
+
+// Writes "pik-calc: " and the message on stderr, as write_stderr_line.
 void report_error(std::string_view message);
 
 // Reads lines from a file descriptor with read(2) in blocks, so that read

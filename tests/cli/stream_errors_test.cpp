@@ -69,6 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "pik-calc: cannot read standard input: Bad file descriptor\n"}),
     [](const auto& info) { return info.param.name; });
 
+// A message that cannot be written to stderr changes nothing else.
+TEST(PikCalcStreamsStderr, ClosedStderrKeepsTheExitStatus) {
+    EXPECT_EQ(run_pik_calc({"--separator=.", "--R=x"}, "", "", "2>&-").status, 2);
+    EXPECT_EQ(run_pik_calc({"--bogus"}, "", "", "2>&-").status, 64);
+    const Outcome batch = run_pik_calc({"--batch", "--separator=."}, "x\n", "", "2>&-");
+    EXPECT_EQ(batch.status, 65);
+}
+
 // With SIGPIPE ignored, a reader that has gone makes the next write fail with
 // EPIPE: the batch stops there instead of computing the rest of its input.
 TEST(PikCalcStreamsPipe, StopsWhenTheReaderHasGone) {
