@@ -7,8 +7,8 @@
 #   - optionally, --jobs=1 and the plain three-line output against another
 #     build of pik-calc (say, of an earlier commit);
 #   - the peak memory of --jobs=8 on a 5,000,000-line input streamed through
-#     a pipe (mostly lines that fail their check, which cost little to
-#     compute, so the run takes seconds; the memory is the streaming's).
+#     a pipe (one line in 20 calculates, the rest fail their check and cost
+#     little, so the run takes a minute or so; the memory is the streaming's).
 # Usage: bench/batch_jobs.sh [path/to/pik-calc] [path/to/baseline/pik-calc]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -103,10 +103,10 @@ if [[ -n "$baseline" ]]; then
     }'
 fi
 
-# 5,000,000 lines through a pipe: one calculation in a hundred lines.
+# 5,000,000 lines through a pipe: one calculation in 20 lines.
 awk 'BEGIN {
     for (i = 0; i < 5000000; i++)
-        if (i % 100 == 0) print "mains\t0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15"
+        if (i % 20 == 0) print "mains\t0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15"
         else print "mains\t0.1\t0.001\t230\t0.25\t10\t1000\t300\t0.15"
 }' | /usr/bin/time -f "%M %e" -o "$work/time" "$calc" --batch --separator=. --jobs=8 >/dev/null
 read -r kib seconds <"$work/time"
