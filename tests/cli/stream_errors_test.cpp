@@ -77,6 +77,18 @@ TEST(PikCalcStreamsStderr, ClosedStderrKeepsTheExitStatus) {
     EXPECT_EQ(batch.status, 65);
 }
 
+// Under a memory limit that leaves no room for 1024 thread stacks.
+TEST(PikCalcStreamsResources, ThreadsThatCannotStartAreReported) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under a memory limit";
+#endif
+    const Outcome r =
+        run_pik_calc({"--batch", "--separator=.", "--jobs=1024"}, kLine, "ulimit -v 400000;");
+    EXPECT_EQ(r.status, 74);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with("pik-calc: cannot start a thread: ")) << r.err;
+}
+
 // With SIGPIPE ignored, a reader that has gone makes the next write fail with
 // EPIPE: the batch stops there instead of computing the rest of its input.
 TEST(PikCalcStreamsPipe, StopsWhenTheReaderHasGone) {
