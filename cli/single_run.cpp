@@ -2,8 +2,7 @@
 
 #include "calc/analysis.h"
 #include "command/number_text.h"
-#include "json_output.h"
-#include "study/batch_state.h"
+#include "study_point.h"
 #include "text_escape.h"
 
 namespace pik::cli {
@@ -35,20 +34,14 @@ void write_waveform(const PulseAnalysis& analysis, Output& out) {
 
 int run_single(const Options& options, std::string_view separator, Output& out) {
     using Kind = study::Press::Kind;
-    // A run of pik-calc is the first press in a fresh window: the first line
-    // of a batch.
-    study::LinePress line =
-        study::press_alone({options.capacitor, input_texts(options, separator)}, separator);
-    study::BatchState state(separator);
-    const OutputTexts shown = state.apply(line);
+    const StudyPoint point =
+        calculate_point(input_texts(options, separator), options.capacitor, separator);
+    const study::LinePress& line = point.line;
+    const OutputTexts& shown = point.shown;
     const Kind kind = line.press.kind;
 
     if (options.json) {
-        std::optional<PulseAnalysis> analysis;
-        if (kind == Kind::Calculated)
-            analysis = analyse_pulse(line.params, options.capacitor, false);
-        out << press_json(line, options.capacitor, shown, analysis ? &*analysis : nullptr).dump()
-            << '\n';
+        out << point_json(point).dump() << '\n';
     } else if (kind == Kind::Error) {
         write_error(line.press.error);
     } else if (options.waveform) {

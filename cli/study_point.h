@@ -9,8 +9,8 @@
 
 namespace pik::cli {
 
-// One point of a study, calculated as a single run of pik-calc on its texts
-// would be: the first press in a fresh window.
+// One calculation as a single run of pik-calc makes it, and so each point of a
+// study: the first press in a fresh window.
 struct StudyPoint {
     bool capacitor = false;
     study::LinePress line;

@@ -16,6 +16,7 @@
 
 #include "command/calculate.h"
 #include "command/messages.h"
+#include "command/number_text.h"
 #include "ui/application.h"
 #include "ui/info_group_colours.h"
 #include "ui/pictures.h"
@@ -269,6 +270,9 @@ void TfPIK::bProcessClick() {
             case pik::Outcome::NoSource:
                 break;
         }
+    } catch (const pik::ConversionError& error) {
+        // The whole message: what() would end at a NUL pasted into a box.
+        show_error_box(this, QString::fromStdString(error.message()));
     } catch (const std::runtime_error& error) {
         show_error_box(this, QString::fromStdString(error.what()));
     }

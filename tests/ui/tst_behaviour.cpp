@@ -187,6 +187,9 @@ void TestBehaviour::errorBox_data() {
                                << "'' is not a valid floating point value.";
     QTest::newRow("markup stays text")
         << QStringList({"eR", "<b>x</b>"}) << "'<b>x</b>' is not a valid floating point value.";
+    const QString withNul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("NUL does not cut the message")
+        << QStringList({"eR", withNul}) << "'" + withNul + "' is not a valid floating point value.";
     QTest::newRow("disabled box") << QStringList({"eC", "x"})
                                   << "'x' is not a valid floating point value.";
     QTest::newRow("overflow") << QStringList({"eR", "1e3000"}) << "Floating point overflow.";
