@@ -5,11 +5,12 @@ namespace pik::cli {
 const char* const kVersion = "pik-calc " PIK_VERSION "\n";
 
 const char* const kUsage =
+    // GNU's "  or:" form, which help2man turns into the manual's synopsis.
     "Usage: pik-calc [OPTION]...\n"
-    "       pik-calc --batch [--json] [--jobs=N] [--separator=CHAR]\n"
-    "       pik-calc --sweep=NAME=FROM:TO:COUNT[:log] [--sweep=...] [OPTION]...\n"
-    "       pik-calc --tolerance=NAME=PCT[,NAME=PCT]... [--samples=N] [--seed=S]\n"
-    "                [--distribution=uniform|normal] [OPTION]...\n"
+    "  or:  pik-calc --batch [--json] [--jobs=N] [--separator=CHAR]\n"
+    "  or:  pik-calc --sweep=NAME=FROM:TO:COUNT[:log] [--sweep=...] [OPTION]...\n"
+    "  or:  pik-calc --tolerance=NAME=PCT[,NAME=PCT]... [--samples=N] [--seed=S] "
+    "[--distribution=uniform|normal] [OPTION]...\n"
     "Calculate the peak current of a pulse in a resistive-inductive load, fed by\n"
     "the mains or by a capacitor bank.\n"
     "\n"

@@ -11,6 +11,8 @@
 void configure_application(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     application.setWindowIcon(main_window_icon());
+    // Wayland shells match the window to the installed desktop entry by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.pik"));
 }
 
 QString application_title(const QString& programFile) {
