@@ -7,6 +7,7 @@
 #include "batch_line.h"
 #include "calc/analysis.h"
 #include "json_output.h"
+#include "result_columns.h"
 #include "study/batch_state.h"
 #include "study/ordered_engine.h"
 #include "text_escape.h"
@@ -18,8 +19,6 @@ namespace {
 // Lines per chunk: enough to make the hand-over between threads cheap, few
 // enough that output keeps flowing and the chunks in flight stay small.
 constexpr std::size_t kChunkLines = 128;
-
-constexpr std::string_view kHeader = "outcome\tI0\tTmax\tstatus\n";
 
 struct BatchResult {
     BatchItem item;
@@ -49,7 +48,7 @@ class BatchRun {
         std::string line;
         const LineReader::Status status = in_.next(line);
         if (status == LineReader::Status::Line && is_batch_header(line)) {
-            if (!settings_.json) out_ << kHeader;
+            if (!settings_.json) out_ << kResultColumnsHeader << '\n';
             ++number_;
         } else if (status != LineReader::Status::End) {
             pending_ = make_item(status, line);
@@ -121,8 +120,9 @@ class BatchRun {
             return;
         }
         const bool error = r.line.press.kind == study::Press::Kind::Error;
-        out_ << outcome_name(r.line.press.kind) << '\t' << shown.I0 << '\t' << shown.Tmax << '\t'
-             << (error ? std::string_view(r.error) : std::string_view(shown.Ready)) << '\n';
+        std::string row;
+        append_result_columns(row, r.line.press.kind, shown, error ? r.error : shown.Ready);
+        out_ << row;
     }
 
     const BatchSettings& settings_;

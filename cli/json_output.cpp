@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "result_columns.h"
 #include "text_escape.h"
 
 namespace pik::cli {
@@ -86,18 +87,6 @@ void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason
 }
 
 }  // namespace
-
-const char* outcome_name(study::Press::Kind kind) {
-    switch (kind) {
-        case study::Press::Kind::Calculated:
-            return "ok";
-        case study::Press::Kind::CheckFailed:
-            return "check";
-        case study::Press::Kind::Error:
-            return "error";
-    }
-    return "";
-}
 
 json press_json(const study::LinePress& line, bool capacitor, const OutputTexts& shown,
                 const PulseAnalysis* analysis) {

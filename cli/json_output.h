@@ -8,9 +8,6 @@
 
 namespace pik::cli {
 
-// "ok", "check" or "error": a press's outcome in TSV and JSON output.
-const char* outcome_name(study::Press::Kind kind);
-
 // The JSON object of one press: outcome, source, the boxes' texts (with the
 // error box's text under texts.error after an error), the grid peak, and the
 // pulse analysis (null on a failed check or an error). A value without a

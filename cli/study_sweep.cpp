@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "json_output.h"
+#include "result_columns.h"
 #include "study/ordered_engine.h"
 #include "study/sweep.h"
 #include "study_point.h"
@@ -23,14 +24,8 @@ std::string tsv_row(const study::SweepPoint& point, const StudyPoint& p) {
     std::string row;
     for (const std::string& text : point.swept) row.append(text).push_back('\t');
     const bool error = p.line.press.kind == study::Press::Kind::Error;
-    row.append(outcome_name(p.line.press.kind))
-        .append("\t")
-        .append(p.shown.I0)
-        .append("\t")
-        .append(p.shown.Tmax)
-        .append("\t")
-        .append(escape_text(error ? p.line.press.error : p.shown.Ready))
-        .push_back('\n');
+    append_result_columns(row, p.line.press.kind, p.shown,
+                          escape_text(error ? p.line.press.error : p.shown.Ready));
     return row;
 }
 
@@ -58,7 +53,7 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     if (!json) {
         std::string header;
         for (const study::Sweep& s : grid.sweeps()) header.append(s.input().name).push_back('\t');
-        out << header << "outcome\tI0\tTmax\tstatus\n";
+        out << header << kResultColumnsHeader << '\n';
     }
 
     long long next = 0;
