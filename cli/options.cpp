@@ -22,7 +22,7 @@ constexpr unsigned kMaxJobs = 1024;
 
 // One option: its name without "--", whether it takes a value, the modes it
 // has an effect in, the mode it selects (0: none), and what it does.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     bool takes_value;
     unsigned modes;
@@ -54,7 +54,7 @@ void set_jobs(Options& o, const std::string& value) {
     o.jobs = jobs;
 }
 
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"source", true, kFromTexts, 0,
      [](Options& o, const std::string& v) { o.capacitor = is_capacitor_source(v); }},
     {"R", true, kFromTexts, 0, set_text<&InputTexts::R>},
@@ -83,24 +83,24 @@ const OptionSpec kOptions[] = {
     {"help", false, kAnyMode, 0, [](Options& o, const std::string&) { o.help = true; }},
 };
 
-const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const OptionEntry* find_option(std::string_view name) {
+    for (const OptionEntry& entry : kOptions)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
 const char* mode_option(unsigned mode) {
-    for (const OptionSpec& spec : kOptions)
-        if (spec.selects == mode) return spec.name;
+    for (const OptionEntry& entry : kOptions)
+        if (entry.selects == mode) return entry.name;
     return "";
 }
 
 // "'--batch'", "'--batch' or '--sweep'", ...: the options selecting the modes in `modes`.
 std::string mode_options(unsigned modes) {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : kOptions)
-        if (spec.selects != 0 && (spec.selects & modes) != 0)
-            names.push_back(std::string("'--") + spec.name + "'");
+    for (const OptionEntry& entry : kOptions)
+        if (entry.selects != 0 && (entry.selects & modes) != 0)
+            names.push_back(std::string("'--") + entry.name + "'");
     std::string list;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) list.append(i + 1 == names.size() ? " or " : ", ");
@@ -146,14 +146,14 @@ InputTexts input_texts(const Options& options, std::string_view separator) {
 
 std::vector<std::string> option_names() {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : kOptions) names.push_back(std::string("--") + spec.name);
+    for (const OptionEntry& entry : kOptions) names.push_back(std::string("--") + entry.name);
     names.push_back("-h");
     return names;
 }
 
 Options parse_options(const std::vector<std::string>& args) {
     Options o;
-    std::vector<const OptionSpec*> given;
+    std::vector<const OptionEntry*> given;
     unsigned selected = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -168,10 +168,10 @@ Options parse_options(const std::vector<std::string>& args) {
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
-        const OptionSpec* spec = find_option(name);
-        if (spec == nullptr) throw UsageError("unknown option " + quoted("--" + name));
+        const OptionEntry* entry = find_option(name);
+        if (entry == nullptr) throw UsageError("unknown option " + quoted("--" + name));
         std::string value;
-        if (!spec->takes_value) {
+        if (!entry->takes_value) {
             if (eq != std::string::npos) throw UsageError("option '--" + name + "' takes no value");
         } else if (eq != std::string::npos) {
             value = arg.substr(eq + 1);
@@ -180,23 +180,23 @@ Options parse_options(const std::vector<std::string>& args) {
         } else {
             throw UsageError("option '--" + name + "' needs a value");
         }
-        if (spec->selects != 0) {
-            if (selected != 0 && selected != spec->selects)
+        if (entry->selects != 0) {
+            if (selected != 0 && selected != entry->selects)
                 throw UsageError("'--" + name + "' cannot be used with '--" +
                                  mode_option(selected) + "'");
-            selected = spec->selects;
+            selected = entry->selects;
         }
-        spec->apply(o, value);
-        given.push_back(spec);
+        entry->apply(o, value);
+        given.push_back(entry);
     }
     if (o.help || o.version) return o;
     if (selected != 0) o.mode = static_cast<Mode>(selected);
-    for (const OptionSpec* spec : given) {
-        if ((spec->modes & static_cast<unsigned>(o.mode)) == 0) {
+    for (const OptionEntry* entry : given) {
+        if ((entry->modes & static_cast<unsigned>(o.mode)) == 0) {
             std::string reason = "option '--";
-            reason.append(spec->name).append("' has no effect ");
+            reason.append(entry->name).append("' has no effect ");
             if (o.mode == Mode::Single)
-                reason.append("without ").append(mode_options(spec->modes));
+                reason.append("without ").append(mode_options(entry->modes));
             else
                 reason.append("with '--").append(mode_option(selected)).append("'");
             throw UsageError(reason);

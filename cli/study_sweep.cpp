@@ -47,8 +47,8 @@ std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& poin
 int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool capacitor,
                       std::string_view separator, unsigned jobs, bool json, Output& out) {
     std::vector<study::Sweep> sweeps;
-    for (const std::string& spec : options.sweeps)
-        sweeps.push_back(study::Sweep::parse(spec, separator));
+    for (const std::string& sweep_text : options.sweeps)
+        sweeps.push_back(study::Sweep::parse(sweep_text, separator));
     const study::SweepGrid grid(std::move(sweeps), base);
     if (!json) {
         std::string header;

@@ -19,49 +19,49 @@ std::vector<std::string_view> split(std::string_view text, char delimiter) {
     }
 }
 
-[[noreturn]] void reject(std::string_view spec, std::string_view reason) {
+[[noreturn]] void reject(std::string_view sweep_text, std::string_view reason) {
     std::string message = "--sweep=";
-    message.append(spec).append(": ").append(reason);
+    message.append(sweep_text).append(": ").append(reason);
     throw std::invalid_argument(message);
 }
 
 // COUNT: a whole number from 2 to kMaxSweepPoints.
-long long read_count(std::string_view spec, std::string_view text) {
+long long read_count(std::string_view sweep_text, std::string_view text) {
     long long count = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') reject(spec, "COUNT must be a whole number of at least 2");
+        if (c < '0' || c > '9') reject(sweep_text, "COUNT must be a whole number of at least 2");
         count = count * 10 + (c - '0');
         if (count > kMaxSweepPoints)
-            reject(spec, "more than " + std::to_string(kMaxSweepPoints) + " points");
+            reject(sweep_text, "more than " + std::to_string(kMaxSweepPoints) + " points");
     }
-    if (text.empty() || count < 2) reject(spec, "COUNT must be a whole number of at least 2");
+    if (text.empty() || count < 2) reject(sweep_text, "COUNT must be a whole number of at least 2");
     return count;
 }
 
 }  // namespace
 
-Sweep Sweep::parse(std::string_view spec, std::string_view separator) {
-    const std::size_t eq = spec.find('=');
-    if (eq == std::string_view::npos) reject(spec, "expected NAME=FROM:TO:COUNT[:log]");
-    const std::vector<std::string_view> parts = split(spec.substr(eq + 1), ':');
+Sweep Sweep::parse(std::string_view sweep_text, std::string_view separator) {
+    const std::size_t eq = sweep_text.find('=');
+    if (eq == std::string_view::npos) reject(sweep_text, "expected NAME=FROM:TO:COUNT[:log]");
+    const std::vector<std::string_view> parts = split(sweep_text.substr(eq + 1), ':');
     if (parts.size() != 3 && !(parts.size() == 4 && parts[3] == "log"))
-        reject(spec, "expected NAME=FROM:TO:COUNT[:log]");
+        reject(sweep_text, "expected NAME=FROM:TO:COUNT[:log]");
 
     Sweep s;
     try {
-        s.input_ = &study_input(spec.substr(0, eq));
+        s.input_ = &study_input(sweep_text.substr(0, eq));
         s.from_ = read_number(parts[0], separator);
         s.to_ = read_number(parts[1], separator);
     } catch (const std::invalid_argument& e) {
-        reject(spec, e.what());
+        reject(sweep_text, e.what());
     } catch (const ConversionError& e) {
-        reject(spec, e.what());
+        reject(sweep_text, e.what());
     }
-    s.count_ = read_count(spec, parts[2]);
+    s.count_ = read_count(sweep_text, parts[2]);
     s.separator_ = separator;
     if (parts.size() == 4) {
         if (!(s.from_ > 0 && s.to_ > 0))
-            reject(spec, "a logarithmic sweep needs FROM and TO above zero");
+            reject(sweep_text, "a logarithmic sweep needs FROM and TO above zero");
         s.log_from_ = std::log(s.from_);
         s.log_to_ = std::log(s.to_);
     } else {
@@ -69,7 +69,7 @@ Sweep Sweep::parse(std::string_view spec, std::string_view separator) {
             s.linear_.emplace(read_decimal(parts[0], separator), read_decimal(parts[1], separator),
                               s.count_ - 1);
         } catch (const std::invalid_argument& e) {
-            reject(spec, e.what());
+            reject(sweep_text, e.what());
         }
     }
     return s;

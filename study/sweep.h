@@ -22,7 +22,7 @@ class Sweep {
   public:
     // Reads "NAME=FROM:TO:COUNT" or "NAME=FROM:TO:COUNT:log", FROM and TO
     // written with `separator`. Throws std::invalid_argument with the reason.
-    static Sweep parse(std::string_view spec, std::string_view separator);
+    static Sweep parse(std::string_view sweep_text, std::string_view separator);
 
     const StudyInput& input() const { return *input_; }
     long long count() const { return count_; }

@@ -21,7 +21,7 @@ std::vector<std::string> texts(const Sweep& s) {
 
 struct ValuesCase {
     std::string name;
-    std::string spec;
+    std::string sweep_text;
     std::string separator;
     std::vector<std::string> expected;
 };
@@ -30,7 +30,7 @@ class SweepValues : public ::testing::TestWithParam<ValuesCase> {};
 
 TEST_P(SweepValues, AreTheDecimalSteps) {
     const ValuesCase& c = GetParam();
-    EXPECT_EQ(texts(Sweep::parse(c.spec, c.separator)), c.expected);
+    EXPECT_EQ(texts(Sweep::parse(c.sweep_text, c.separator)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +99,7 @@ TEST(SweepGrid, FirstSweepVariesSlowest) {
 
 struct ErrorCase {
     std::string name;
-    std::vector<std::string> specs;
+    std::vector<std::string> sweep_texts;
     std::string message_part;
 };
 
@@ -109,7 +109,8 @@ TEST_P(SweepErrors, SayWhy) {
     const ErrorCase& c = GetParam();
     try {
         std::vector<Sweep> sweeps;
-        for (const std::string& spec : c.specs) sweeps.push_back(Sweep::parse(spec, "."));
+        for (const std::string& sweep_text : c.sweep_texts)
+            sweeps.push_back(Sweep::parse(sweep_text, "."));
         SweepGrid grid(std::move(sweeps), InputTexts{});
         FAIL() << "accepted";
     } catch (const std::invalid_argument& e) {
