@@ -22,7 +22,7 @@ constexpr std::size_t kChunkLines = 128;
 
 struct BatchResult {
     BatchItem item;
-    study::LinePress line;
+    study::PressOutcome line;
     std::string error;                      // TSV: the error text, escaped
     std::optional<PulseAnalysis> analysis;  // JSON, after a calculation
 };

@@ -88,7 +88,7 @@ void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason
 
 }  // namespace
 
-json press_json(const study::LinePress& line, bool capacitor, const OutputTexts& shown,
+json press_json(const study::PressOutcome& line, bool capacitor, const OutputTexts& shown,
                 const PulseAnalysis* analysis) {
     json j;
     j["outcome"] = outcome_name(line.press.kind);

@@ -15,7 +15,7 @@ namespace pik::cli {
 // ("exact_peak.current_A"). Numbers are written as doubles; one beyond the
 // range of a double is unavailable too. `line` must have been put in order
 // (BatchState::apply) and `shown` be the boxes after it.
-nlohmann::ordered_json press_json(const study::LinePress& line, bool capacitor,
+nlohmann::ordered_json press_json(const study::PressOutcome& line, bool capacitor,
                                   const OutputTexts& shown, const PulseAnalysis* analysis);
 
 }  // namespace pik::cli

@@ -11,13 +11,13 @@
 #include "batch.h"
 #include "locale/decimal_separator.h"
 #include "options.h"
+#include "progress_bar.h"
 #include "single_run.h"
 #include "stream_io.h"
 #include "study/ordered_engine.h"
-#include "study_progress.h"
-#include "study_sweep.h"
-#include "study_tolerance.h"
+#include "sweep_command.h"
 #include "text_escape.h"
+#include "tolerance_command.h"
 #include "usage.h"
 
 namespace {

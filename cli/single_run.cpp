@@ -36,7 +36,7 @@ int run_single(const Options& options, std::string_view separator, Output& out) 
     using Kind = study::Press::Kind;
     const StudyPoint point =
         calculate_point(input_texts(options, separator), options.capacitor, separator);
-    const study::LinePress& line = point.line;
+    const study::PressOutcome& line = point.line;
     const OutputTexts& shown = point.shown;
     const Kind kind = line.press.kind;
 

@@ -13,7 +13,7 @@ namespace pik::cli {
 // study: the first press in a fresh window.
 struct StudyPoint {
     bool capacitor = false;
-    study::LinePress line;
+    study::PressOutcome line;
     OutputTexts shown;  // the boxes after the press
 };
 

@@ -31,10 +31,10 @@ Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor
     }
 }
 
-LinePress press_alone(const PressInput& input, std::string_view separator) {
+PressOutcome press_alone(const PressInput& input, std::string_view separator) {
     PulseState state;
     state.peak.Tmax = kTmaxNotSet;
-    LinePress line;
+    PressOutcome line;
     line.press = press_calculate(state, input.texts, input.capacitor, separator);
     line.params = state.params;
     line.peak = state.peak;

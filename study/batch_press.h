@@ -26,8 +26,8 @@ struct PressInput {
     InputTexts texts;
 };
 
-// A press computed on a state of its own, with what it did to that state.
-// Of everything the shared state carries from press to press, only the peak's
+// A press computed on a state of its own (a batch line, a single run or a study point), with what
+// it did to that state. Of everything the shared state carries from press to press, only the peak's
 // time can reach a later press's output: Calculate reads all eight texts
 // before it uses any parameter, and every scan sets the peak current from
 // f(0). But the scan sets Tmax only where a sample is not below the running
@@ -35,13 +35,13 @@ struct PressInput {
 // conversion error leaves the peak alone; so after a press Tmax is either set
 // to a grid time or still the previous press's. BatchState::apply puts the
 // previous value in where it was kept.
-struct LinePress {
+struct PressOutcome {
     Press press;
     TPulseParams params;  // as Calculate left them (checked when press.kind is Calculated)
     TPeak peak;           // the grid peak; peak.Tmax is the kept one only after apply
     bool tmax_set = false;
 };
 
-LinePress press_alone(const PressInput& input, std::string_view separator);
+PressOutcome press_alone(const PressInput& input, std::string_view separator);
 
 }  // namespace pik::study

@@ -8,7 +8,7 @@ namespace pik::study {
 BatchState::BatchState(std::string_view separator)
     : separator_(separator), shown_{"", "", messages::kReady} {}
 
-const OutputTexts& BatchState::apply(LinePress& line) {
+const OutputTexts& BatchState::apply(PressOutcome& line) {
     if (line.tmax_set) {
         tmax_ = line.peak.Tmax;
     } else {

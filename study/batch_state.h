@@ -20,7 +20,7 @@ class BatchState {
     // its scan kept Tmax, puts the previous Tmax into line.peak and its text
     // into the Tmax box. Returns the boxes as shown after it (an error leaves
     // them as they were).
-    const OutputTexts& apply(LinePress& line);
+    const OutputTexts& apply(PressOutcome& line);
 
     const OutputTexts& shown() const { return shown_; }
     // TPeak.Tmax of the shared state after the lines applied so far, seconds.

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "study/study_inputs.h"
 #include "study/sweep_decimal.h"
-#include "study/sweep_inputs.h"
 
 namespace pik::study {
 

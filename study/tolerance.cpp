@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "command/number_text.h"
-#include "study/random_normal.h"
+#include "study/normal_distribution.h"
 
 namespace pik::study {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "study/sweep_inputs.h"
+#include "study/study_inputs.h"
 
 namespace pik::study {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/text_escape.h"
 #include "command/messages.h"
 #include "process.h"
 #include "study/batch_press.h"
-#include "text_escape.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The option table in process: what a command line parses into, and --help
 // naming every option the table holds.
 
-#include "options.h"
+#include "cli/options.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "usage.h"
+#include "cli/usage.h"
 
 namespace {
 

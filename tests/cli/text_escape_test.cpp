@@ -1,7 +1,7 @@
 // Escaping for the terminal and for JSON: valid UTF-8 out, no control
 // characters, and nothing lost (the escaped text reads back as the bytes).
 
-#include "text_escape.h"
+#include "cli/text_escape.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -16,9 +16,9 @@ namespace {
 
 using pik::InputTexts;
 using pik::study::BatchState;
-using pik::study::LinePress;
 using pik::study::Press;
 using pik::study::PressInput;
+using pik::study::PressOutcome;
 
 PressInput mains(InputTexts t) { return {false, std::move(t)}; }
 PressInput capacitor(InputTexts t) { return {true, std::move(t)}; }
@@ -67,7 +67,7 @@ TEST(BatchState, InOrderFixUpEqualsOneSharedStateLineByLine) {
             pik::study::press_calculate(shared, lines[i].texts, lines[i].capacitor, ".");
         if (press.kind != Press::Kind::Error) shown = press.texts;
 
-        LinePress alone = pik::study::press_alone(lines[i], ".");
+        PressOutcome alone = pik::study::press_alone(lines[i], ".");
         const pik::OutputTexts& fixed = state.apply(alone);
         EXPECT_EQ(alone.press.kind, press.kind) << "line " << i;
         EXPECT_EQ(alone.press.error, press.error) << "line " << i;
@@ -86,11 +86,11 @@ TEST(BatchState, InOrderFixUpEqualsOneSharedStateLineByLine) {
 // then the previous time in milliseconds.
 TEST(BatchState, KeptTmaxTakesThePreviousTimeAndItsText) {
     BatchState state(",");
-    LinePress first = pik::study::press_alone(
+    PressOutcome first = pik::study::press_alone(
         mains({"0,1", "0,001", "220", "0,25", "10", "1000", "300", "0,15"}), ",");
     state.apply(first);
     ASSERT_TRUE(first.tmax_set);
-    LinePress kept;
+    PressOutcome kept;
     kept.press = {Press::Kind::Calculated, {"5", "stale", pik::messages::kReady}, {}};
     kept.peak = {-1.0L, 5.0L};
     kept.tmax_set = false;
@@ -105,16 +105,16 @@ TEST(BatchState, KeptTmaxTakesThePreviousTimeAndItsText) {
 TEST(BatchState, ErrorShowsTheBoxesAsLeftAndCheckClearsThem) {
     BatchState state(".");
     EXPECT_EQ(state.shown().Ready, pik::messages::kReady);
-    LinePress error = pik::study::press_alone(mains(with(kDefaults, &InputTexts::R, "x")), ".");
+    PressOutcome error = pik::study::press_alone(mains(with(kDefaults, &InputTexts::R, "x")), ".");
     EXPECT_EQ(state.apply(error).I0, "");  // before any calculation the boxes are empty
-    LinePress ok = pik::study::press_alone(capacitor(kDefaults), ".");
+    PressOutcome ok = pik::study::press_alone(capacitor(kDefaults), ".");
     state.apply(ok);
-    LinePress fault =
+    PressOutcome fault =
         pik::study::press_alone(mains(with(kDefaults, &InputTexts::R, "1e3000")), ".");
     const pik::OutputTexts after_fault = state.apply(fault);
     EXPECT_EQ(after_fault.I0, "250");
     EXPECT_EQ(after_fault.Tmax, "1.445");
-    LinePress check = pik::study::press_alone(mains(with(kDefaults, &InputTexts::C, "10")), ".");
+    PressOutcome check = pik::study::press_alone(mains(with(kDefaults, &InputTexts::C, "10")), ".");
     const pik::OutputTexts after_check = state.apply(check);
     EXPECT_EQ(after_check.I0, "");
     EXPECT_EQ(after_check.Tmax, "");

@@ -13,7 +13,7 @@
 #include "calc/analysis.h"
 #include "command/calculate.h"
 #include "command/messages.h"
-#include "study/random_normal.h"
+#include "study/normal_distribution.h"
 #include "study/tolerance_sample.h"
 #include "study/tolerance_study.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "study/random_normal.h"
+#include "study/normal_distribution.h"
 #include "study/tolerance.h"
 
 namespace pik::study {

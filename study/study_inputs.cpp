@@ -1,4 +1,4 @@
-#include "sweep_inputs.h"
+#include "study_inputs.h"
 
 #include <stdexcept>
 

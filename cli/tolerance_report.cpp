@@ -1,4 +1,4 @@
-#include "study_tolerance_report.h"
+#include "tolerance_report.h"
 
 #include <cmath>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "study_sweep.h"
+#include "sweep_command.h"
 
 #include <string>
 #include <vector>

@@ -1,14 +1,14 @@
-#include "study_tolerance.h"
+#include "tolerance_command.h"
 
 #include <iostream>
 #include <sstream>
 
+#include "progress_bar.h"
 #include "single_run.h"
 #include "study/tolerance_study.h"
 #include "study_point.h"
-#include "study_progress.h"
-#include "study_tolerance_report.h"
 #include "text_escape.h"
+#include "tolerance_report.h"
 
 namespace pik::cli {
 

@@ -1,4 +1,4 @@
-#include "random_normal.h"
+#include "normal_distribution.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "study_progress.h"
+#include "progress_bar.h"
 
 #include <unistd.h>
 
