@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of the real window, as pik shows it at start-up,
-# under a private Xvfb server:
+# Makes the README's pictures of the real window, as pik shows it after Calculate
+# on its initial texts, under a private Xvfb server:
 #   plain  docs/screenshot.png        Qt's default theme, the C locale
 #   dark   docs/screenshot-dark.png   GNOME's dark theme: GTK's platform theme
 #                                     with GTK_THEME=Adwaita:dark
@@ -36,6 +36,10 @@ shoot() {
     done
     [ -n "$window" ] || { kill $pid; echo "the window did not appear" >&2; exit 1; }
     sleep 0.5  # the first paint follows the mapping
+    # No window manager runs: the keyboard goes where the focus is put.
+    xdotool windowfocus --sync "$window"
+    xdotool key Return
+    sleep 0.3
     mkdir -p "$root/docs"
     import -window "$window" "$root/docs/$file"
     kill $pid
