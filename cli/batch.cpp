@@ -6,6 +6,8 @@
 
 #include "batch_line.h"
 #include "calc/analysis.h"
+#include "cli/error_output.h"
+#include "cli/exit_status.h"
 #include "json_output.h"
 #include "result_columns.h"
 #include "study/batch_state.h"

@@ -8,9 +8,6 @@
 
 namespace pik::cli {
 
-// Exit status for a batch line that is not a source and eight texts (EX_DATAERR).
-inline constexpr int kBadBatchLine = 65;
-
 // One input line of a batch, read but not yet calculated.
 struct BatchItem {
     enum class Kind { Empty, Press, Malformed } kind = Kind::Empty;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "batch.h"
+#include "cli/error_output.h"
+#include "cli/exit_status.h"
 #include "locale/decimal_separator.h"
 #include "options.h"
 #include "progress_bar.h"
@@ -21,8 +23,6 @@
 #include "usage.h"
 
 namespace {
-
-constexpr int kUsageError = 64;  // EX_USAGE
 
 // A sweep or a tolerance study. Their values are read once the separator is
 // known; one that is wrong is a usage error, found before any work.
@@ -39,7 +39,7 @@ int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli
         std::string message = pik::cli::escape_text(e.what());
         message.append("\nTry 'pik-calc --help'.");
         pik::cli::report_error(message);
-        return kUsageError;
+        return pik::cli::kUsageError;
     }
 }
 
@@ -69,7 +69,7 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
         case Mode::Tolerance:
             return run_study(options, separator, out);
     }
-    return kUsageError;
+    return pik::cli::kUsageError;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
             std::string message = e.what();
             message.append("\nTry 'pik-calc --help'.");
             pik::cli::report_error(message);
-            return kUsageError;
+            return pik::cli::kUsageError;
         }
         pik::cli::Output out(STDOUT_FILENO, "standard output");
         return run(options, out);

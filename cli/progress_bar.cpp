@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <ostream>
 #include <string>
+
+#include "cli/error_output.h"
 
 namespace pik::cli {
 
@@ -28,8 +29,8 @@ std::string clock_time(long long seconds) {
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::ostream& terminal, long long total, bool enabled)
-    : terminal_(terminal), total_(total > 0 ? total : 1), enabled_(enabled) {}
+ProgressBar::ProgressBar(long long total, bool enabled)
+    : total_(total > 0 ? total : 1), enabled_(enabled) {}
 
 ProgressBar::~ProgressBar() { finish(); }
 
@@ -58,12 +59,12 @@ void ProgressBar::update(long long done) {
         .append(" samples  ")
         .append(left)
         .append(" left\033[K");
-    terminal_ << line << std::flush;
+    write_stderr(line);
 }
 
 void ProgressBar::finish() {
     if (!drawn_) return;
-    terminal_ << "\r\033[K" << std::flush;
+    write_stderr("\r\033[K");
     drawn_ = false;
 }
 

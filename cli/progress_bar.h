@@ -1,16 +1,15 @@
 #pragma once
 
 #include <chrono>
-#include <iosfwd>
 
 namespace pik::cli {
 
-// A one-line progress bar on a terminal: the share done, the samples done and
-// an estimate of the time left, redrawn at most ten times a second and erased
-// at the end. Disabled, it writes nothing at all.
+// A one-line progress bar on standard error, meant for a terminal: the share done, the samples done
+// and an estimate of the time left, redrawn at most ten times a second and erased at the end.
+// Disabled, it writes nothing at all.
 class ProgressBar {
   public:
-    ProgressBar(std::ostream& terminal, long long total, bool enabled);
+    ProgressBar(long long total, bool enabled);
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -21,7 +20,6 @@ class ProgressBar {
 
   private:
     using Clock = std::chrono::steady_clock;
-    std::ostream& terminal_;
     long long total_;
     bool enabled_;
     bool drawn_ = false;

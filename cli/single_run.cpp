@@ -1,6 +1,7 @@
 #include "single_run.h"
 
 #include "calc/analysis.h"
+#include "cli/error_output.h"
 #include "command/number_text.h"
 #include "study_point.h"
 #include "text_escape.h"
@@ -18,9 +19,9 @@ int exit_status(study::Press::Kind kind) {
         case study::Press::Kind::CheckFailed:
             return kCheckFailed;
         case study::Press::Kind::Error:
-            return kError;
+            return kCalculationError;
     }
-    return kError;
+    return kCalculationError;
 }
 
 // The grid samples, time in milliseconds, for other programs to read.

@@ -2,14 +2,11 @@
 
 #include <string_view>
 
+#include "exit_status.h"
 #include "options.h"
 #include "stream_io.h"
 
 namespace pik::cli {
-
-inline constexpr int kCalculated = 0;
-inline constexpr int kCheckFailed = 1;
-inline constexpr int kError = 2;
 
 // One Calculate from the options' texts, written as three lines, as JSON or
 // as the waveform table. Returns the exit status; throws IoError.

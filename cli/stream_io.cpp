@@ -35,24 +35,6 @@ void Output::flush() {
     buffer_.clear();
 }
 
-void report_error(std::string_view message) {
-    std::string line = "pik-calc: ";
-    line.append(message);
-    write_stderr_line(line);
-}
-
-void write_stderr_line(std::string_view text) {
-    std::string line(text);
-    line.push_back('\n');
-    std::size_t done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 bool LineReader::fill() {
     if (ended_) return false;
     block_.erase(0, pos_);

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace pik::cli {
+#include "cli/exit_status.h"
 
-// Exit status after a failed read or write, or when memory ran out (EX_IOERR).
-inline constexpr int kIoError = 74;
+namespace pik::cli {
 
 // A read or write that failed; what() names the stream and the reason.
 class IoError : public std::runtime_error {
@@ -40,13 +39,6 @@ class Output {
     std::string name_;
     std::string buffer_;
 };
-
-// Writes a line on stderr. A failure to write it is not reported: there is
-// nowhere left to report it.
-void write_stderr_line(std::string_view text);
-
-// Writes "pik-calc: " and the message on stderr, as write_stderr_line.
-void report_error(std::string_view message);
 
 // Reads lines from a file descriptor with read(2) in blocks, so that read
 // errors are seen (IoError) and no line takes more than kMaxLineBytes of

@@ -1,8 +1,8 @@
 #include "tolerance_command.h"
 
-#include <iostream>
 #include <sstream>
 
+#include "cli/error_output.h"
 #include "progress_bar.h"
 #include "single_run.h"
 #include "study/tolerance_study.h"
@@ -26,14 +26,12 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
     const StudyPoint nominal_point = calculate_point(nominal, capacitor, separator);
     // A nominal that ends in an error ends the study as it ends a single run.
     if (nominal_point.line.press.kind == study::Press::Kind::Error) {
-        Output err(2, "standard error");
-        err << escape_text(nominal_point.line.press.error) << '\n';
-        err.flush();
-        return kError;
+        write_stderr_line(escape_text(nominal_point.line.press.error));
+        return kCalculationError;
     }
     s.nominal = nominal_point.line.params;
 
-    ProgressBar bar(std::cerr, s.samples, progress);
+    ProgressBar bar(s.samples, progress);
     const study::ToleranceResult result =
         study::run_tolerance_study(s, jobs, [&bar](long long done) { bar.update(done); });
     bar.finish();

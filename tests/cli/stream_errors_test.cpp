@@ -69,13 +69,63 @@ INSTANTIATE_TEST_SUITE_P(
                    "pik-calc: cannot read standard input: Bad file descriptor\n"}),
     [](const auto& info) { return info.param.name; });
 
-// A message that cannot be written to stderr changes nothing else.
-TEST(PikCalcStreamsStderr, ClosedStderrKeepsTheExitStatus) {
-    EXPECT_EQ(run_pik_calc({"--separator=.", "--R=x"}, "", "", "2>&-").status, 2);
-    EXPECT_EQ(run_pik_calc({"--bogus"}, "", "", "2>&-").status, 64);
-    const Outcome batch = run_pik_calc({"--batch", "--separator=."}, "x\n", "", "2>&-");
-    EXPECT_EQ(batch.status, 65);
+// A message that cannot be written to stderr changes nothing else: every mode
+// exits with the status it gives when stderr takes the message.
+struct StderrCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string stdout_redirect = "";
+};
+
+class PikCalcStderr : public ::testing::TestWithParam<StderrCase> {};
+
+TEST_P(PikCalcStderr, ClosedOrFullStderrKeepsTheExitStatus) {
+    const StderrCase& c = GetParam();
+    for (const char* redirect : {"", "2>&-", "2>/dev/full"}) {
+        const Outcome r = run_pik_calc(c.args, c.input, "", c.stdout_redirect + " " + redirect);
+        EXPECT_EQ(r.status, c.status) << "stderr redirected as '" << redirect << "': " << r.err;
+    }
 }
+
+const std::string kBadR = "--R=x";
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PikCalcStderr,
+    ::testing::Values(
+        StderrCase{"SingleRunError", {"--separator=.", kBadR}, "", 2},
+        StderrCase{"SingleRunCheckFailed", {"--separator=.", "--R=-1"}, "", 1},
+        StderrCase{"JsonError", {"--separator=.", "--json", kBadR}, "", 2},
+        StderrCase{"WaveformCheckFailed", {"--separator=.", "--waveform", "--R=-1"}, "", 1},
+        StderrCase{"WaveformError", {"--separator=.", "--waveform", kBadR}, "", 2},
+        StderrCase{"UnknownOption", {"--bogus"}, "", 64},
+        StderrCase{"BadSeparator", {"--separator=5"}, "", 64},
+        StderrCase{"BatchMalformedLine", {"--batch", "--separator=."}, "x\n", 65},
+        StderrCase{
+            "BatchErrorLine", {"--batch", "--separator=."}, "mains\tx\t1\t1\t1\t10\t1\t1\t1\n", 0},
+        StderrCase{"BatchJsonMalformedLine", {"--batch", "--json", "--separator=."}, "x\n", 65},
+        StderrCase{"SweepWithErrorPoints", {"--separator=.", kBadR, "--sweep=L=1:2:2"}, "", 0},
+        StderrCase{"SweepBadSpec", {"--separator=.", "--sweep=L=1:2"}, "", 64},
+        StderrCase{"ToleranceNominalError",
+                   {"--separator=.", kBadR, "--tolerance=L=5", "--samples=10"},
+                   "",
+                   2},
+        StderrCase{"ToleranceJsonNominalError",
+                   {"--separator=.", kBadR, "--tolerance=L=5", "--samples=10", "--json"},
+                   "",
+                   2},
+        StderrCase{"ToleranceBadSpec", {"--separator=.", "--tolerance=Q=5"}, "", 64},
+        StderrCase{"BatchEmptyInput", {"--batch", "--separator=.", "--json"}, "", 0},
+        StderrCase{"BatchReadError", {"--batch", "--separator=."}, "", 74, "</tmp"},
+        StderrCase{"SingleRunToFullDisk", {"--separator=."}, "", 74, ">/dev/full"},
+        StderrCase{"SweepToFullDisk", {"--separator=.", "--sweep=L=1:2:2"}, "", 74, ">/dev/full"},
+        StderrCase{"ToleranceToFullDisk",
+                   {"--separator=.", "--tolerance=L=5", "--samples=10"},
+                   "",
+                   74,
+                   ">/dev/full"}),
+    [](const auto& info) { return info.param.name; });
 
 // Under a memory limit that leaves no room for 1024 thread stacks.
 TEST(PikCalcStreamsResources, ThreadsThatCannotStartAreReported) {
