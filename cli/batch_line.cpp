@@ -1,10 +1,9 @@
 #include "batch_line.h"
 
 #include <array>
-#include <stdexcept>
+#include <optional>
 
-#include "options.h"
-#include "text_escape.h"
+#include "cli/source_name.h"
 
 namespace pik::cli {
 
@@ -58,11 +57,9 @@ BatchItem read_batch_line(std::string_view line, std::uint64_t number) {
     }
     if (count != kFields)
         return malformed(number, "expected 9 tab-separated fields, found " + std::to_string(count));
-    try {
-        item.input.capacitor = is_capacitor_source(fields[0]);
-    } catch (const std::invalid_argument& e) {
-        return malformed(number, e.what());
-    }
+    const std::optional<bool> capacitor = read_source_name(fields[0]);
+    if (!capacitor) return malformed(number, unknown_source_message(fields[0]));
+    item.input.capacitor = *capacitor;
     item.kind = BatchItem::Kind::Press;
     InputTexts& t = item.input.texts;
     t.R = fields[1], t.L = fields[2], t.Ed = fields[3], t.Ri = fields[4], t.TImp = fields[5];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "cli/source_name.h"
 #include "result_columns.h"
 #include "text_escape.h"
 
@@ -92,7 +93,7 @@ json press_json(const study::PressOutcome& line, bool capacitor, const OutputTex
                 const PulseAnalysis* analysis) {
     json j;
     j["outcome"] = outcome_name(line.press.kind);
-    j["source"] = capacitor ? "capacitor" : "mains";
+    j["source"] = source_name(capacitor);
     j["texts"] = {{"I0", shown.I0}, {"Tmax", shown.Tmax}, {"status", shown.Ready}};
     json unavailable = json::object();
     Values values(unavailable);

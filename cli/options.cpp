@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/source_name.h"
 #include "command/utf8.h"
 #include "text_escape.h"
 
@@ -118,9 +119,9 @@ std::string quoted(std::string_view text) {
 }  // namespace
 
 bool is_capacitor_source(std::string_view name) {
-    if (name == "mains") return false;
-    if (name == "capacitor") return true;
-    throw UsageError("unknown source " + quoted(name) + " (mains or capacitor)");
+    const std::optional<bool> capacitor = read_source_name(name);
+    if (!capacitor) throw UsageError(unknown_source_message(name));
+    return *capacitor;
 }
 
 bool is_valid_separator(std::string_view text) {
