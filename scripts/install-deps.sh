@@ -13,15 +13,27 @@ packages=(
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-core libxcb1-dev
     help2man man-db groff-base lintian appstream desktop-file-utils bash-completion
     dpkg-dev fakeroot file
+    locales python3
 )
 
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The Russian documents' examples and the locale tests run under ru_RU.UTF-8
+# and de_DE.UTF-8 (two comma locales); glibc needs them generated.
+for name in ru_RU de_DE; do
+    locale -a | grep -qx "$name.utf8" && continue
+    $sudo sed -i "s/^# *\($name.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+    regenerate=1
+done
+[ -n "${regenerate:-}" ] && $sudo locale-gen >/dev/null
+exit 0
