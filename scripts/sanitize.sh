@@ -12,7 +12,7 @@ build="${1:-$root/build-asan}"
 # -O1, as the sanitizers advise: fast enough, with exact stack traces.
 CC=gcc CXX=g++ cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-    -DPIK_SANITIZE=ON -DPIK_BUILD_GUI=OFF -DPIK_BUILD_BENCH=OFF
+    -DPIK_SANITIZE=ON -DPIK_BUILD_GUI=OFF -DPIK_BUILD_BENCH=OFF ${PIK_WERROR:+-DPIK_WERROR=$PIK_WERROR}
 cmake --build "$build" --parallel "$(nproc)"
 # No tests found is a failure: a sanitizer run that runs nothing proves nothing.
 ctest --test-dir "$build" --output-on-failure --no-tests=error --parallel "$(nproc)"
