@@ -49,6 +49,7 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     std::vector<study::Sweep> sweeps;
     for (const std::string& sweep_text : options.sweeps)
         sweeps.push_back(study::Sweep::parse(sweep_text, separator));
+    for (const study::Sweep& s : sweeps) study::require_used(s.input(), capacitor, "--sweep");
     const study::SweepGrid grid(std::move(sweeps), base);
     if (!json) {
         std::string header;

@@ -18,6 +18,8 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
     study::ToleranceStudy s;
     s.capacitor = capacitor;
     s.tolerances = study::parse_tolerances(*options.tolerance, separator);
+    for (const study::Tolerance& t : s.tolerances)
+        study::require_used(*t.input, capacitor, "--tolerance");
     if (options.samples) s.samples = read_samples(*options.samples);
     if (options.seed) s.seed = read_seed(*options.seed);
     if (options.distribution) s.distribution = study::parse_distribution(*options.distribution);

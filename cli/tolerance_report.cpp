@@ -92,11 +92,56 @@ void write_corner(std::ostream& out, const char* label, const std::optional<stud
     out << '\n';
 }
 
+// Which inputs a corner puts high and low, with their values: "C+ 1200 uF, R- 0.095 ohm".
+std::string corner_inputs(const study::Corner& c, const std::vector<Tolerance>& tolerances,
+                          std::string_view separator) {
+    std::string text;
+    for (std::size_t j = 0; j < tolerances.size(); ++j) {
+        if (j > 0) text.append(", ");
+        text.append(tolerances[j].input->name).push_back(c.high[j] ? '+' : '-');
+        text.append(" ")
+            .append(write_number(shown_value(tolerances[j], c.params), separator))
+            .append(" ")
+            .append(unit(tolerances[j]));
+    }
+    return text;
+}
+
+// The report's first lines when samples failed: how many, their share and why,
+// and that the statistics leave them out, so that no one reads the table as the
+// whole study's.
+void write_failed_samples(std::ostream& out, const study::ToleranceStudy& study,
+                          const study::ToleranceResult& result, std::string_view separator) {
+    long long failed = 0;
+    for (const auto& entry : result.failed) failed += entry.second;
+    if (failed == 0) return;
+    const long double share =
+        100.0L * static_cast<long double>(failed) / static_cast<long double>(study.samples);
+    out << failed << " of " << study.samples << " samples (" << write_number(share, separator)
+        << " %) failed and are left out of the statistics:\n";
+    for (const auto& [reason, count] : result.failed)
+        out << "  " << padded(std::to_string(count), 9) << reason << '\n';
+    out << '\n';
+}
+
+// A box with a failed corner has no known worst case: a failed corner may hold
+// either extreme, so the corners that calculated are not shown as one.
+void write_failing_corners(std::ostream& out, const study::WorstCase& w,
+                           const std::vector<Tolerance>& tolerances, std::string_view separator) {
+    out << ": not known, " << w.failing.size() << (w.failing.size() == 1 ? " corner" : " corners")
+        << " failed:\n";
+    for (const study::Corner& c : w.failing)
+        out << "  " << corner_inputs(c, tolerances, separator) << ": " << c.failure << '\n';
+    out << "  A failed corner may hold the highest or the lowest peak. '--ranges=open' drops\n"
+           "  the window's limits on Ed, C and UC.\n";
+}
+
 }  // namespace
 
 void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
                             const study::ToleranceResult& result, const StudyPoint& nominal,
                             std::string_view separator) {
+    write_failed_samples(out, study, result, separator);
     out << "Tolerance study: " << study.samples << " samples, seed " << study.seed << ", "
         << study::distribution_name(study.distribution) << '\n';
     for (const Tolerance& t : study.tolerances)
@@ -120,15 +165,13 @@ void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& stud
                 << padded(write_number(result.time_s.*row.member * 1000.0L, separator), 14)
                 << write_number(result.i2t_A2s.*row.member, separator) << '\n';
     }
-    if (!result.failed.empty()) {
-        out << "\nFailed samples, left out:\n";
-        for (const auto& [reason, count] : result.failed)
-            out << "  " << padded(std::to_string(count), 9) << reason << '\n';
-    }
 
     const study::WorstCase& w = result.worst_case;
     out << "\nWorst case over " << w.corners << " corners";
-    if (w.failed > 0) out << " (" << w.failed << " failed)";
+    if (!w.complete()) {
+        write_failing_corners(out, w, study.tolerances, separator);
+        return;
+    }
     out << ":\n";
     write_corner(out, "highest peak", w.highest, study.tolerances, separator);
     write_corner(out, "lowest peak", w.lowest, study.tolerances, separator);
@@ -145,9 +188,22 @@ nlohmann::ordered_json tolerance_json(const study::ToleranceStudy& study,
     for (const auto& [reason, count] : result.failed) failed[reason] = count;
 
     const study::WorstCase& w = result.worst_case;
-    nlohmann::ordered_json worst = {{"corners", w.corners}, {"failed_corners", w.failed}};
-    worst["highest_peak"] = w.highest ? corner_json(*w.highest, study.tolerances) : nullptr;
-    worst["lowest_peak"] = w.lowest ? corner_json(*w.lowest, study.tolerances) : nullptr;
+    nlohmann::ordered_json worst = {{"corners", w.corners}, {"failed_corners", w.failing.size()}};
+    worst["complete"] = w.complete();
+    // Without every corner the extremes of the box are unknown: none is given.
+    const bool known = w.complete();
+    worst["highest_peak"] =
+        known && w.highest ? corner_json(*w.highest, study.tolerances) : nullptr;
+    worst["lowest_peak"] = known && w.lowest ? corner_json(*w.lowest, study.tolerances) : nullptr;
+    nlohmann::ordered_json failing = nlohmann::ordered_json::array();
+    for (const study::Corner& c : w.failing) {
+        nlohmann::ordered_json corner = corner_json(c, study.tolerances);
+        corner.erase("current_A");
+        corner.erase("time_s");
+        corner["reason"] = c.failure;
+        failing.push_back(std::move(corner));
+    }
+    worst["failing_corners"] = std::move(failing);
 
     return {{"samples", study.samples},
             {"seed", study.seed},

@@ -1,12 +1,14 @@
 #include "corners.h"
 
+#include <utility>
+
 #include "study/tolerance_sample.h"
 
 namespace pik::study {
 
 Corner corner_at(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
                  std::size_t index) {
-    Corner c{{}, nominal, 0, 0};
+    Corner c{{}, nominal, 0, 0, {}};
     for (std::size_t j = 0; j < tolerances.size(); ++j) {
         const bool high = (index >> j) & 1U;
         c.high.push_back(high);
@@ -24,7 +26,8 @@ WorstCase find_worst_case(const TPulseParams& nominal, const std::vector<Toleran
         Corner c = corner_at(nominal, tolerances, index);
         const SampleResult r = evaluate_parameters(c.params, capacitor);
         if (!r.ok()) {
-            ++w.failed;
+            c.failure = r.failure;
+            w.failing.push_back(std::move(c));
             continue;
         }
         c.current_A = r.current_A;

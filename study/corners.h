@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "calc/pulse.h"
@@ -15,14 +16,20 @@ struct Corner {
     std::vector<bool> high;  // per tolerance, in the order given
     TPulseParams params;
     long double current_A = 0, time_s = 0;
+    std::string failure;  // the check's or the fault's message; empty when it calculated
 };
 
-// The corners with the highest and the lowest exact peak, the first in
-// enumeration order on a tie; empty when every corner failed.
+// The corners with the highest and the lowest exact peak among those that
+// calculated, the first in enumeration order on a tie; empty when every corner
+// failed. When any corner fails, the extremes over the box are not known: a
+// failed corner may hold the highest peak, so `highest` and `lowest` are only
+// the extremes of the rest and must not be reported as the worst case.
 struct WorstCase {
     std::optional<Corner> highest, lowest;
-    std::size_t corners = 0;  // 2^k
-    std::size_t failed = 0;   // corners that failed a check or faulted
+    std::size_t corners = 0;      // 2^k
+    std::vector<Corner> failing;  // corners that failed a check or faulted, in enumeration order
+
+    bool complete() const { return failing.empty(); }
 };
 
 // The parameters of corner `index`: bit j of the index puts tolerance j at

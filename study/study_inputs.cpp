@@ -12,4 +12,14 @@ const StudyInput& study_input(std::string_view name) {
     throw std::invalid_argument(message);
 }
 
+void require_used(const StudyInput& input, bool capacitor, std::string_view option) {
+    if (source_uses(input, capacitor)) return;
+    std::string message(option);
+    message.append(": the ")
+        .append(capacitor ? "capacitor" : "mains")
+        .append(" source does not use ")
+        .append(input.name);
+    throw std::invalid_argument(message);
+}
+
 }  // namespace pik::study

@@ -149,13 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
     Options, SweepErrors,
     ::testing::Values(
         ErrorCase{"UnknownName", {"--sweep=Rx=1:2:3"}, "unknown input 'Rx'"},
+        // An input the source does not use would give identical rows.
+        ErrorCase{"CapacitanceOfTheMains",
+                  {"--sweep=C=100:1000:4"},
+                  "--sweep: the mains source does not use C"},
+        ErrorCase{"MainsVoltageOfTheBank",
+                  {"--source=capacitor", "--sweep=R=1:2:2", "--sweep=Ed=100:200:3"},
+                  "--sweep: the capacitor source does not use Ed"},
         ErrorCase{"FromNotANumber", {"--sweep=R=one:2:3"}, "'one' is not a valid"},
         ErrorCase{"CountBelowTwo", {"--sweep=R=1:2:1"}, "COUNT must be a whole number"},
         ErrorCase{"LogOverZero", {"--sweep=R=0:1:5:log"}, "above zero"},
         ErrorCase{
             "TooManyPoints", {"--sweep=R=1:2:5000", "--sweep=L=1:2:2001"}, "more than 10000000"},
         ErrorCase{"ThreeSweeps",
-                  {"--sweep=R=1:2:2", "--sweep=L=1:2:2", "--sweep=C=1:2:2"},
+                  {"--sweep=R=1:2:2", "--sweep=L=1:2:2", "--sweep=Ed=1:2:2"},
                   "once or twice"},
         ErrorCase{"WithTolerance", {"--sweep=R=1:2:2", "--tolerance=C=10"}, "cannot be used with"}),
     [](const auto& info) { return info.param.name; });

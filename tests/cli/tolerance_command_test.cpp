@@ -56,6 +56,8 @@ TEST(ToleranceOutput, JsonObject) {
     EXPECT_EQ(j["nominal"], nlohmann::json::parse(pik_calc(nominal).out));
     EXPECT_EQ(j["nominal"]["outcome"], "ok");
     EXPECT_EQ(j["failed"], nlohmann::json::object());
+    EXPECT_EQ(j["worst_case"]["complete"], true);
+    EXPECT_EQ(j["worst_case"]["failing_corners"], nlohmann::json::array());
     for (const char* quantity : {"exact_peak_current_A", "exact_peak_time_s", "i2t_A2s"}) {
         nlohmann::json& s = j[quantity];
         ASSERT_EQ(s.size(), 9U) << quantity;
@@ -87,6 +89,47 @@ TEST(ToleranceOutput, FailedSamplesCountedInTheReport) {
         pik_calc({"--separator=.", "--source=capacitor", "--tolerance=C=20", "--samples=1000"});
     EXPECT_NE(text.out.find(std::to_string(failed) + "  "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Введите емкость батареи 100 ... 1000 мкФ"), std::string::npos);
+}
+
+// At the window's 220 V limit, +10 % fails the mains voltage check: the worst
+// case over the box is unknown, and neither the report nor the object may
+// offer the remaining corner as the highest peak.
+TEST(ToleranceOutput, FailingCornerLeavesTheWorstCaseUnknown) {
+    const std::vector<std::string> study = {"--separator=.", "--Ed=220", "--tolerance=Ed=10,R=5",
+                                            "--samples=2000"};
+    const pik_test::Run j = pik_calc(with(study, {"--json"}));
+    ASSERT_EQ(j.status, 0) << j.err;
+    const nlohmann::json w = nlohmann::json::parse(j.out)["worst_case"];
+    EXPECT_EQ(w["complete"], false);
+    EXPECT_EQ(w["failed_corners"], 2);
+    EXPECT_TRUE(w["highest_peak"].is_null());
+    EXPECT_TRUE(w["lowest_peak"].is_null());
+    ASSERT_EQ(w["failing_corners"].size(), 2U);
+    for (std::size_t k = 0; k < 2; ++k) {  // Ed high, R low then high
+        const nlohmann::json& c = w["failing_corners"][k];
+        EXPECT_EQ(c["corner"], nlohmann::json({{"Ed", "+"}, {"R", k == 0 ? "-" : "+"}}));
+        EXPECT_DOUBLE_EQ(c["inputs"]["Ed"].get<double>(), 242);
+        EXPECT_EQ(c["reason"], "Введите действующее напряжение сети <= 220 В");
+    }
+
+    const pik_test::Run text = pik_calc(study);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const long long failed =
+        nlohmann::json::parse(j.out)["failed"]["Введите действующее напряжение сети <= 220 В"];
+    const std::vector<std::string> out = pik_test::lines(text.out);
+    ASSERT_GT(out.size(), 2U);
+    // The first lines say how many failed, their share and why.
+    const std::string head = std::to_string(failed) + " of 2000 samples (";
+    ASSERT_TRUE(out[0].starts_with(head)) << text.out;
+    EXPECT_TRUE(out[0].ends_with(" %) failed and are left out of the statistics:")) << out[0];
+    EXPECT_NEAR(std::stod(out[0].substr(head.size())), failed / 20.0, 0.005) << out[0];
+    EXPECT_NE(out[1].find("Введите действующее напряжение сети <= 220 В"), std::string::npos);
+    EXPECT_NE(text.out.find("Worst case over 4 corners: not known, 2 corners failed:\n"
+                            "  Ed+ 242 V, R- 0.095 ohm: Введите"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("--ranges=open"), std::string::npos);
+    EXPECT_EQ(text.out.find("highest peak"), std::string::npos) << text.out;
 }
 
 TEST(ToleranceOutput, ReportNamesUnitsAndCorners) {
@@ -138,18 +181,27 @@ INSTANTIATE_TEST_SUITE_P(
     Options, ToleranceErrors,
     ::testing::Values(
         ErrorCase{"UnknownInput", {"--tolerance=Q=5"}, 64, "unknown input 'Q'"},
+        // An input the source does not use only trips its range check.
+        ErrorCase{"CapacitanceOfTheMains",
+                  {"--tolerance=C=5"},
+                  64,
+                  "--tolerance: the mains source does not use C"},
+        ErrorCase{"MainsResistanceOfTheBank",
+                  {"--source=capacitor", "--tolerance=UC=5,Ri=5"},
+                  64,
+                  "--tolerance: the capacitor source does not use Ri"},
         ErrorCase{"BadPercentage", {"--tolerance=C=5x"}, 64, "'5x' is not a valid"},
-        ErrorCase{"NoSamples", {"--tolerance=C=5", "--samples=0"}, 64, "--samples must be"},
+        ErrorCase{"NoSamples", {"--tolerance=R=5", "--samples=0"}, 64, "--samples must be"},
         ErrorCase{
-            "TooManySamples", {"--tolerance=C=5", "--samples=10000001"}, 64, "--samples must be"},
-        ErrorCase{"BadSeed", {"--tolerance=C=5", "--seed=-1"}, 64, "--seed must be"},
+            "TooManySamples", {"--tolerance=R=5", "--samples=10000001"}, 64, "--samples must be"},
+        ErrorCase{"BadSeed", {"--tolerance=R=5", "--seed=-1"}, 64, "--seed must be"},
         ErrorCase{"BadDistribution",
-                  {"--tolerance=C=5", "--distribution=lognormal"},
+                  {"--tolerance=R=5", "--distribution=lognormal"},
                   64,
                   "unknown distribution"},
         ErrorCase{"SamplesAlone", {"--samples=10"}, 64, "has no effect without '--tolerance'"},
         ErrorCase{"NominalNotANumber",
-                  {"--tolerance=C=5", "--R=x"},
+                  {"--tolerance=R=5", "--R=x"},
                   2,
                   "'x' is not a valid floating point value."}),
     [](const auto& info) { return info.param.name; });

@@ -143,7 +143,13 @@ TEST(FailedSamples, CountedByReasonAndLeftOut) {
     EXPECT_NEAR(static_cast<double>(failed), n * p, 5 * std::sqrt(n * p * (1 - p)));
     EXPECT_EQ(static_cast<long long>(r.current_A.count) + failed, s.samples);
     EXPECT_EQ(r.i2t_A2s.count, r.current_A.count);
-    EXPECT_EQ(r.worst_case.failed, 2U);  // the two corners with C at +20 %
+    // The two corners with C at +20 %, R low then high; the box's extremes are unknown.
+    ASSERT_EQ(r.worst_case.failing.size(), 2U);
+    EXPECT_FALSE(r.worst_case.complete());
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(r.worst_case.failing[k].high, (std::vector<bool>{true, k == 1}));
+        EXPECT_EQ(r.worst_case.failing[k].failure, messages::kCapacitanceRange);
+    }
 }
 
 TEST(FailedSamples, AllFailedLeavesNoStatistics) {
