@@ -4,6 +4,7 @@
 
 #include "cli/source_name.h"
 #include "command/utf8.h"
+#include "study/study_inputs.h"
 #include "text_escape.h"
 
 namespace pik::cli {
@@ -75,7 +76,7 @@ const OptionEntry kOptions[] = {
     {"sweep", true, kSweep, kSweep,
      [](Options& o, const std::string& v) { o.study.sweeps.push_back(v); }},
     {"tolerance", true, kTolerance, kTolerance,
-     [](Options& o, const std::string& v) { o.study.tolerance = v; }},
+     [](Options& o, const std::string& v) { o.study.tolerances.push_back(v); }},
     {"samples", true, kTolerance, 0, [](Options& o, const std::string& v) { o.study.samples = v; }},
     {"seed", true, kTolerance, 0, [](Options& o, const std::string& v) { o.study.seed = v; }},
     {"distribution", true, kTolerance, 0,
@@ -114,6 +115,21 @@ std::string quoted(std::string_view text) {
     std::string q = "'";
     q.append(escape_text(text)).push_back('\'');
     return q;
+}
+
+// A text option for an input a sweep varies would be overwritten at every
+// point: it has no effect.
+void reject_swept_texts(const Options& o) {
+    for (const std::string& sweep : o.study.sweeps) {
+        const std::string_view name = std::string_view(sweep).substr(0, sweep.find('='));
+        for (const study::StudyInput& input : study::kStudyInputs) {
+            if (name != input.name) continue;
+            for (const auto& text : o.texts)
+                if (text.first == input.text)
+                    throw UsageError("option '--" + std::string(name) +
+                                     "' has no effect with '--sweep' over " + std::string(name));
+        }
+    }
 }
 
 }  // namespace
@@ -203,6 +219,7 @@ Options parse_options(const std::vector<std::string>& args) {
             throw UsageError(reason);
         }
     }
+    if (o.mode == Mode::Sweep) reject_swept_texts(o);
     if (o.json && o.waveform) throw UsageError("'--json' and '--waveform' cannot be used together");
     return o;
 }

@@ -10,8 +10,9 @@ namespace pik::cli {
 
 // The design-study options as typed; read once the separator is known.
 struct StudyOptions {
-    std::vector<std::string> sweeps;  // --sweep, in the order given
-    std::optional<std::string> tolerance, samples, seed, distribution;
+    std::vector<std::string> sweeps;                         // --sweep, in the order given
+    std::vector<std::string> tolerances;                     // --tolerance, each adding its inputs
+    std::optional<std::string> samples, seed, distribution;  // the last given
 };
 
 // --samples: a whole number from 1 to the study's maximum; --seed: a whole

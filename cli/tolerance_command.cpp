@@ -17,7 +17,7 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
                           Output& out) {
     study::ToleranceStudy s;
     s.capacitor = capacitor;
-    s.tolerances = study::parse_tolerances(*options.tolerance, separator);
+    s.tolerances = study::parse_tolerances(options.tolerances, separator);
     for (const study::Tolerance& t : s.tolerances)
         study::require_used(*t.input, capacitor, "--tolerance");
     if (options.samples) s.samples = read_samples(*options.samples);

@@ -59,38 +59,48 @@ double truncated_half_normal(double v) {
     return inverse_normal_cdf(0.5 + v * kBandMass);
 }
 
+// Reads one entry "NAME=PCT" or "NAME=-LOW/+HIGH" onto `tolerances`.
+void append_tolerance(std::vector<Tolerance>& tolerances, std::string_view entry,
+                      std::string_view separator) {
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) reject(entry, "expected NAME=PCT or NAME=-LOW/+HIGH");
+    Tolerance t;
+    try {
+        t.input = &study_input(entry.substr(0, eq));
+    } catch (const std::invalid_argument& e) {
+        reject(entry, e.what());
+    }
+    if (t.input->param == &TPulseParams::TImp)
+        reject(entry, "TImp is 10 or 30 and takes no tolerance");
+    for (const Tolerance& other : tolerances)
+        if (other.input == t.input) reject(entry, "the input is named twice");
+    const std::string_view band = entry.substr(eq + 1);
+    const std::size_t slash = band.find('/');
+    if (slash == std::string_view::npos) {
+        if (band.starts_with('-') || band.starts_with('+'))
+            reject(entry, "expected PCT or -LOW/+HIGH");
+        t.minus_pct = t.plus_pct = read_percentage(entry, band, separator);
+    } else {
+        const std::string_view low = band.substr(0, slash), high = band.substr(slash + 1);
+        if (!low.starts_with('-') || !high.starts_with('+'))
+            reject(entry, "an asymmetric band is written -LOW/+HIGH");
+        t.minus_pct = read_percentage(entry, low.substr(1), separator);
+        t.plus_pct = read_percentage(entry, high.substr(1), separator);
+    }
+    tolerances.push_back(t);
+}
+
 }  // namespace
 
 std::vector<Tolerance> parse_tolerances(std::string_view text, std::string_view separator) {
+    return parse_tolerances(std::vector<std::string>{std::string(text)}, separator);
+}
+
+std::vector<Tolerance> parse_tolerances(const std::vector<std::string>& texts,
+                                        std::string_view separator) {
     std::vector<Tolerance> tolerances;
-    for (std::string_view entry : entries(text)) {
-        const std::size_t eq = entry.find('=');
-        if (eq == std::string_view::npos) reject(entry, "expected NAME=PCT or NAME=-LOW/+HIGH");
-        Tolerance t;
-        try {
-            t.input = &study_input(entry.substr(0, eq));
-        } catch (const std::invalid_argument& e) {
-            reject(entry, e.what());
-        }
-        if (t.input->param == &TPulseParams::TImp)
-            reject(entry, "TImp is 10 or 30 and takes no tolerance");
-        for (const Tolerance& other : tolerances)
-            if (other.input == t.input) reject(entry, "the input is named twice");
-        const std::string_view band = entry.substr(eq + 1);
-        const std::size_t slash = band.find('/');
-        if (slash == std::string_view::npos) {
-            if (band.starts_with('-') || band.starts_with('+'))
-                reject(entry, "expected PCT or -LOW/+HIGH");
-            t.minus_pct = t.plus_pct = read_percentage(entry, band, separator);
-        } else {
-            const std::string_view low = band.substr(0, slash), high = band.substr(slash + 1);
-            if (!low.starts_with('-') || !high.starts_with('+'))
-                reject(entry, "an asymmetric band is written -LOW/+HIGH");
-            t.minus_pct = read_percentage(entry, low.substr(1), separator);
-            t.plus_pct = read_percentage(entry, high.substr(1), separator);
-        }
-        tolerances.push_back(t);
-    }
+    for (const std::string& text : texts)
+        for (std::string_view entry : entries(text)) append_tolerance(tolerances, entry, separator);
     return tolerances;
 }
 

@@ -28,6 +28,12 @@ struct Tolerance {
 // comma separator still works). Throws std::invalid_argument with the reason.
 std::vector<Tolerance> parse_tolerances(std::string_view text, std::string_view separator);
 
+// The entries of several such texts (--tolerance given more than once) in one
+// list, in order; an input named twice, in one text or across them, is an
+// error as within one text.
+std::vector<Tolerance> parse_tolerances(const std::vector<std::string>& texts,
+                                        std::string_view separator);
+
 // "uniform" or "normal"; throws std::invalid_argument.
 Distribution parse_distribution(std::string_view name);
 const char* distribution_name(Distribution d);

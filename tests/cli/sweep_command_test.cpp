@@ -164,7 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ThreeSweeps",
                   {"--sweep=R=1:2:2", "--sweep=L=1:2:2", "--sweep=Ed=1:2:2"},
                   "once or twice"},
-        ErrorCase{"WithTolerance", {"--sweep=R=1:2:2", "--tolerance=C=10"}, "cannot be used with"}),
+        ErrorCase{"WithTolerance", {"--sweep=R=1:2:2", "--tolerance=C=10"}, "cannot be used with"},
+        ErrorCase{"TextOfTheSweptInput",
+                  {"--sweep=R=1:2:2", "--R=5"},
+                  "option '--R' has no effect with '--sweep' over R"},
+        ErrorCase{"TextOfTheSecondSweptInput",
+                  {"--L=1", "--sweep=R=1:2:2", "--sweep=L=1:2:2"},
+                  "option '--L' has no effect with '--sweep' over L"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -141,6 +141,16 @@ TEST(ToleranceOutput, ReportNamesUnitsAndCorners) {
         EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
 }
 
+// --tolerance given twice adds the second's inputs to the first's, as one
+// option listing them all would.
+TEST(ToleranceOutput, RepeatedOptionCombines) {
+    const std::vector<std::string> base = {"--separator=.", "--samples=500", "--seed=3"};
+    const pik_test::Run one = pik_calc(with(base, {"--tolerance=R=5,L=-2/+8"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    EXPECT_NE(one.out.find("  L    -2 % / +8 %"), std::string::npos) << one.out;
+    EXPECT_EQ(pik_calc(with(base, {"--tolerance=R=5", "--tolerance=L=-2/+8"})).out, one.out);
+}
+
 TEST(ProgressBar, OnATerminal) {
     const pik_test::Run r =
         pik_test::pik_calc_on_terminal(with(kStudy, {"--samples=200000", "--jobs=2"}));
@@ -200,6 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                   64,
                   "unknown distribution"},
         ErrorCase{"SamplesAlone", {"--samples=10"}, 64, "has no effect without '--tolerance'"},
+        ErrorCase{"InputInTwoOptions",
+                  {"--tolerance=C=5,L=5", "--tolerance=L=10"},
+                  64,
+                  "'L=10': the input is named twice"},
         ErrorCase{"NominalNotANumber",
                   {"--tolerance=R=5", "--R=x"},
                   2,
