@@ -70,7 +70,13 @@ void analyse_capacitor(const TPulseParams& p, bool with_waveform, PulseAnalysis&
 }  // namespace
 
 PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, bool with_waveform) {
+    return analyse_pulse(p, capacitor, CircuitOptions{}, with_waveform);
+}
+
+PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, const CircuitOptions& options,
+                            bool with_waveform) {
     PulseAnalysis a;
+    a.options = options;
     a.capacitor = capacitor;
     if (capacitor)
         analyse_capacitor(p, with_waveform, a);
@@ -78,10 +84,17 @@ PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, bool with_wav
         analyse_mains(p, with_waveform, a);
     a.load_energy_J =
         a.i2t_A2s.available() ? guarded([&] { return p.R * *a.i2t_A2s.value; }) : a.i2t_A2s;
+    a.span.charge_C = a.charge_C;
+    a.span.i2t_A2s = a.i2t_A2s;
+    a.span.load_energy_J = a.load_energy_J;
     return a;
 }
 
 PulseSummary summarise_pulse(const TPulseParams& p, bool capacitor) {
+    return summarise_pulse(p, capacitor, CircuitOptions{});
+}
+
+PulseSummary summarise_pulse(const TPulseParams& p, bool capacitor, const CircuitOptions&) {
     PulseSummary s;
     if (capacitor) {
         const long double span = capacitor_peak_grid(p).span();
