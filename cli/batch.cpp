@@ -84,7 +84,7 @@ class BatchRun {
     BatchResult compute(const BatchItem& item) const {
         BatchResult r{item, {}, {}, {}};
         if (item.kind != BatchItem::Kind::Press) return r;
-        r.line = study::press_alone(item.input, settings_.separator);
+        r.line = study::press_alone(item.input, settings_.separator, settings_.options);
         // The analysis depends on the line's own parameters only, so it runs
         // here, in parallel.
         if (settings_.json && r.line.press.kind == study::Press::Kind::Calculated)

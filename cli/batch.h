@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "command/calculate.h"
 #include "stream_io.h"
 
 namespace pik::cli {
@@ -10,6 +11,7 @@ struct BatchSettings {
     std::string_view separator;
     unsigned jobs = 1;
     bool json = false;
+    CalculateOptions options;  // every line's
 };
 
 // Runs one Calculate per line of `in` against one state, like presses of the

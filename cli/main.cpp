@@ -31,10 +31,10 @@ int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli
     const pik::InputTexts texts = pik::cli::input_texts(o, separator);
     try {
         if (o.mode == pik::cli::Mode::Sweep)
-            return pik::cli::run_sweep_command(o.study, texts, o.capacitor, separator, jobs, o.json,
-                                               out);
-        return pik::cli::run_tolerance_command(o.study, texts, o.capacitor, separator, jobs, o.json,
-                                               pik::cli::stderr_is_terminal(), out);
+            return pik::cli::run_sweep_command(o.study, texts, o.capacitor, o.calculate, separator,
+                                               jobs, o.json, out);
+        return pik::cli::run_tolerance_command(o.study, texts, o.capacitor, o.calculate, separator,
+                                               jobs, o.json, pik::cli::stderr_is_terminal(), out);
     } catch (const std::invalid_argument& e) {
         std::string message = pik::cli::escape_text(e.what());
         message.append("\nTry 'pik-calc --help'.");
@@ -62,7 +62,8 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
         case Mode::Batch: {
             pik::cli::LineReader in(STDIN_FILENO, "standard input");
             const pik::cli::BatchSettings settings{
-                separator, options.jobs.value_or(pik::study::available_cpus()), options.json};
+                separator, options.jobs.value_or(pik::study::available_cpus()), options.json,
+                options.calculate};
             return pik::cli::run_batch(settings, in, out);
         }
         case Mode::Sweep:

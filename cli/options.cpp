@@ -67,6 +67,8 @@ const OptionEntry kOptions[] = {
     {"C", true, kFromTexts, 0, set_text<&InputTexts::C>},
     {"UC", true, kFromTexts, 0, set_text<&InputTexts::UC>},
     {"RiC", true, kFromTexts, 0, set_text<&InputTexts::RiC>},
+    {"ranges", true, kSingle | kBatch | kSweep | kTolerance, 0,
+     [](Options& o, const std::string& v) { o.calculate.ranges = read_ranges(v); }},
     {"separator", true, kAnyMode, 0, set_separator},
     {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
     {"jobs", true, kBatch | kSweep | kTolerance, 0, set_jobs},
@@ -133,6 +135,12 @@ void reject_swept_texts(const Options& o) {
 }
 
 }  // namespace
+
+Ranges read_ranges(std::string_view name) {
+    if (name == "window") return Ranges::Window;
+    if (name == "open") return Ranges::Open;
+    throw UsageError("unknown ranges " + quoted(name) + " (window or open)");
+}
 
 bool is_capacitor_source(std::string_view name) {
     const std::optional<bool> capacitor = read_source_name(name);

@@ -26,6 +26,7 @@ struct Options {
     bool version = false;
     Mode mode = Mode::Single;
     bool capacitor = false;
+    CalculateOptions calculate;  // --ranges
     // The input texts given on the command line, in the order given.
     std::vector<std::pair<std::string InputTexts::*, std::string>> texts;
     std::optional<std::string> separator;  // the system's when not given
@@ -49,6 +50,9 @@ Options parse_options(const std::vector<std::string>& args);
 // The eight input texts: the initial ones written with `separator`, replaced
 // by those the command line gave.
 InputTexts input_texts(const Options& options, std::string_view separator);
+
+// Reads a ranges name: "window" or "open". Throws UsageError.
+Ranges read_ranges(std::string_view name);
 
 // Reads a source name: "mains" or "capacitor". Throws UsageError.
 bool is_capacitor_source(std::string_view name);

@@ -35,8 +35,8 @@ void write_waveform(const PulseAnalysis& analysis, Output& out) {
 
 int run_single(const Options& options, std::string_view separator, Output& out) {
     using Kind = study::Press::Kind;
-    const StudyPoint point =
-        calculate_point(input_texts(options, separator), options.capacitor, separator);
+    const StudyPoint point = calculate_point(input_texts(options, separator), options.capacitor,
+                                             separator, options.calculate);
     const study::PressOutcome& line = point.line;
     const OutputTexts& shown = point.shown;
     const Kind kind = line.press.kind;

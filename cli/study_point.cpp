@@ -8,8 +8,10 @@
 
 namespace pik::cli {
 
-StudyPoint calculate_point(const InputTexts& texts, bool capacitor, std::string_view separator) {
-    StudyPoint p{capacitor, study::press_alone({capacitor, texts}, separator), {}};
+StudyPoint calculate_point(const InputTexts& texts, bool capacitor, std::string_view separator,
+                           const CalculateOptions& options) {
+    StudyPoint p{
+        capacitor, options, study::press_alone({capacitor, texts}, separator, options), {}};
     study::BatchState state(separator);
     p.shown = state.apply(p.line);
     return p;

@@ -13,11 +13,13 @@ namespace pik::cli {
 // study: the first press in a fresh window.
 struct StudyPoint {
     bool capacitor = false;
+    CalculateOptions options;
     study::PressOutcome line;
     OutputTexts shown;  // the boxes after the press
 };
 
-StudyPoint calculate_point(const InputTexts& texts, bool capacitor, std::string_view separator);
+StudyPoint calculate_point(const InputTexts& texts, bool capacitor, std::string_view separator,
+                           const CalculateOptions& options);
 
 // The single run's --json object of the point.
 nlohmann::ordered_json point_json(const StudyPoint& point);

@@ -45,7 +45,8 @@ std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& poin
 }  // namespace
 
 int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool capacitor,
-                      std::string_view separator, unsigned jobs, bool json, Output& out) {
+                      const CalculateOptions& calculate, std::string_view separator, unsigned jobs,
+                      bool json, Output& out) {
     std::vector<study::Sweep> sweeps;
     for (const std::string& sweep_text : options.sweeps)
         sweeps.push_back(study::Sweep::parse(sweep_text, separator));
@@ -64,7 +65,7 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     };
     const auto compute = [&](long long index) {
         const study::SweepPoint point = grid.point(index);
-        const StudyPoint p = calculate_point(point.texts, capacitor, separator);
+        const StudyPoint p = calculate_point(point.texts, capacitor, separator, calculate);
         return json ? json_row(grid, point, p) : tsv_row(point, p);
     };
     const auto consume = [&](std::vector<std::string>& rows) {

@@ -15,6 +15,7 @@ namespace pik::cli {
 // after a header line, or with `json` JSON Lines. Returns the exit status;
 // throws IoError when a write fails.
 int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool capacitor,
-                      std::string_view separator, unsigned jobs, bool json, Output& out);
+                      const CalculateOptions& calculate, std::string_view separator, unsigned jobs,
+                      bool json, Output& out);
 
 }  // namespace pik::cli

@@ -13,10 +13,11 @@
 namespace pik::cli {
 
 int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal, bool capacitor,
-                          std::string_view separator, unsigned jobs, bool json, bool progress,
-                          Output& out) {
+                          const CalculateOptions& calculate, std::string_view separator,
+                          unsigned jobs, bool json, bool progress, Output& out) {
     study::ToleranceStudy s;
     s.capacitor = capacitor;
+    s.options = calculate;
     s.tolerances = study::parse_tolerances(options.tolerances, separator);
     for (const study::Tolerance& t : s.tolerances)
         study::require_used(*t.input, capacitor, "--tolerance");
@@ -25,7 +26,7 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
     if (options.distribution) s.distribution = study::parse_distribution(*options.distribution);
 
     // The nominal values are those the Calculate command reads from the texts.
-    const StudyPoint nominal_point = calculate_point(nominal, capacitor, separator);
+    const StudyPoint nominal_point = calculate_point(nominal, capacitor, separator, calculate);
     // A nominal that ends in an error ends the study as it ends a single run.
     if (nominal_point.line.press.kind == study::Press::Kind::Error) {
         write_stderr_line(escape_text(nominal_point.line.press.error));

@@ -16,7 +16,7 @@ namespace pik::cli {
 // single run when the nominal inputs end in an error (a text that is not a
 // number, an arithmetic fault), else 0; throws IoError when a write fails.
 int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal, bool capacitor,
-                          std::string_view separator, unsigned jobs, bool json, bool progress,
-                          Output& out);
+                          const CalculateOptions& calculate, std::string_view separator,
+                          unsigned jobs, bool json, bool progress, Output& out);
 
 }  // namespace pik::cli

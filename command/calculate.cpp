@@ -27,7 +27,7 @@ OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view s
 
 }  // namespace
 
-const char* first_failed_check(const TPulseParams& p) {
+const char* first_failed_check(const TPulseParams& p, Ranges ranges) {
     if (!(p.R > 0)) return messages::kResistance;
     if (!(p.L > 0)) return messages::kInductance;
     if (!(p.Ed > 0)) return messages::kMainsVoltage;
@@ -36,6 +36,7 @@ const char* first_failed_check(const TPulseParams& p) {
     if (!(p.C > 0)) return messages::kCapacitance;
     if (!(p.UC > 0)) return messages::kBankVoltage;
     if (!(p.RiC > 0)) return messages::kBankResistance;
+    if (ranges == Ranges::Open) return nullptr;
     if (!(p.Ed <= kMaxMainsVoltage)) return messages::kMainsVoltageLimit;
     if (!(p.C >= kMinCapacitance && p.C <= kMaxCapacitance)) return messages::kCapacitanceRange;
     if (!(p.UC <= kMaxBankVoltage)) return messages::kBankVoltageLimit;
@@ -57,7 +58,7 @@ InputTexts initial_texts(std::string_view separator) {
 }
 
 CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags flags,
-                          std::string_view separator) {
+                          std::string_view separator, const CalculateOptions& options) {
     // Each field takes its new value as soon as its text is read; a text that
     // is not a number stops here with the fields after it untouched.
     TPulseParams& p = state.params;
@@ -70,7 +71,7 @@ CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags f
     p.UC = read_number(in.UC, separator);
     p.RiC = read_number(in.RiC, separator);
 
-    if (const char* message = first_failed_check(p))
+    if (const char* message = first_failed_check(p, options.ranges))
         return {Outcome::CheckFailed, {"", "", message}};
 
     p.Um = mains_amplitude(p.Ed);

@@ -38,10 +38,22 @@ struct CalculateResult {
     OutputTexts texts;
 };
 
+// Which range checks run. Window: all eleven, the window's own. Open: the
+// eight physical ones (every value > 0, TImp 10 or 30) without the product's
+// three limits (Ed <= 220 V, C 100 ... 1000 uF, UC <= 300 V), for circuits
+// beyond the product's range.
+enum class Ranges { Window, Open };
+
+// What pik-calc may set beyond the eight boxes' texts; the defaults are the
+// window's.
+struct CalculateOptions {
+    Ranges ranges = Ranges::Window;
+};
+
 // The message of the first range check that fails, in the order the user is
 // told about them, or nullptr when all pass. Both sources' values are checked
-// whichever is selected.
-const char* first_failed_check(const TPulseParams& p);
+// whichever is selected. `ranges` says which checks run.
+const char* first_failed_check(const TPulseParams& p, Ranges ranges = Ranges::Window);
 
 // The mains amplitude Um for the rms voltage Ed.
 long double mains_amplitude(long double Ed);
@@ -51,7 +63,8 @@ long double mains_amplitude(long double Ed);
 // of eI0, eTmax and eReady. `separator` is the decimal separator, one UTF-8
 // character. Throws ConversionError for a text that is not a number and
 // FloatingPointError for an arithmetic fault; then no box is to change.
+// `options` are pik-calc's settings beyond the boxes.
 CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags flags,
-                          std::string_view separator);
+                          std::string_view separator, const CalculateOptions& options = {});
 
 }  // namespace pik

@@ -18,9 +18,9 @@ constexpr long double kTmaxNotSet = -1.0L;
 }  // namespace
 
 Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor,
-                      std::string_view separator) {
+                      std::string_view separator, const CalculateOptions& options) {
     try {
-        CalculateResult r = Calculate(state, texts, {!capacitor, capacitor}, separator);
+        CalculateResult r = Calculate(state, texts, {!capacitor, capacitor}, separator, options);
         const auto kind =
             r.outcome == Outcome::CheckFailed ? Press::Kind::CheckFailed : Press::Kind::Calculated;
         return {kind, std::move(r.texts), {}};
@@ -31,11 +31,12 @@ Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor
     }
 }
 
-PressOutcome press_alone(const PressInput& input, std::string_view separator) {
+PressOutcome press_alone(const PressInput& input, std::string_view separator,
+                         const CalculateOptions& options) {
     PulseState state;
     state.peak.Tmax = kTmaxNotSet;
     PressOutcome line;
-    line.press = press_calculate(state, input.texts, input.capacitor, separator);
+    line.press = press_calculate(state, input.texts, input.capacitor, separator, options);
     line.params = state.params;
     line.peak = state.peak;
     line.tmax_set = state.peak.Tmax != kTmaxNotSet;

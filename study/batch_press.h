@@ -18,7 +18,7 @@ struct Press {
 // Runs the Calculate command for one source, turning its errors into the text
 // the error box would show.
 Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor,
-                      std::string_view separator);
+                      std::string_view separator, const CalculateOptions& options = {});
 
 // One line of a batch: the source and the eight input texts.
 struct PressInput {
@@ -42,6 +42,7 @@ struct PressOutcome {
     bool tmax_set = false;
 };
 
-PressOutcome press_alone(const PressInput& input, std::string_view separator);
+PressOutcome press_alone(const PressInput& input, std::string_view separator,
+                         const CalculateOptions& options = {});
 
 }  // namespace pik::study

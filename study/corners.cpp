@@ -19,12 +19,12 @@ Corner corner_at(const TPulseParams& nominal, const std::vector<Tolerance>& tole
 }
 
 WorstCase find_worst_case(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
-                          bool capacitor) {
+                          bool capacitor, const CalculateOptions& options) {
     WorstCase w;
     w.corners = std::size_t{1} << tolerances.size();
     for (std::size_t index = 0; index < w.corners; ++index) {
         Corner c = corner_at(nominal, tolerances, index);
-        const SampleResult r = evaluate_parameters(c.params, capacitor);
+        const SampleResult r = evaluate_parameters(c.params, capacitor, options);
         if (!r.ok()) {
             c.failure = r.failure;
             w.failing.push_back(std::move(c));

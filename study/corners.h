@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "calc/pulse.h"
+#include "command/calculate.h"
 #include "study/tolerance.h"
 
 namespace pik::study {
@@ -37,8 +38,8 @@ struct WorstCase {
 Corner corner_at(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
                  std::size_t index);
 
-// Evaluates all 2^k corners.
+// Evaluates all 2^k corners, each as a press with `options` would.
 WorstCase find_worst_case(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
-                          bool capacitor);
+                          bool capacitor, const CalculateOptions& options = {});
 
 }  // namespace pik::study

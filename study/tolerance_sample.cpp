@@ -6,8 +6,8 @@
 
 namespace pik::study {
 
-SampleResult evaluate_parameters(TPulseParams p, bool capacitor) {
-    if (const char* message = first_failed_check(p)) return {message};
+SampleResult evaluate_parameters(TPulseParams p, bool capacitor, const CalculateOptions& options) {
+    if (const char* message = first_failed_check(p, options.ranges)) return {message};
     p.Um = mains_amplitude(p.Ed);
     const PulseSummary s = summarise_pulse(p, capacitor);
     for (const AnalysisValue* v : {&s.exact_peak_current_A, &s.exact_peak_time_s, &s.i2t_A2s})

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/pulse.h"
+#include "command/calculate.h"
 #include "study/tolerance.h"
 
 namespace pik::study {
@@ -19,8 +20,9 @@ struct SampleResult {
 };
 
 // Runs the Calculate command's range checks on `p`, then the pulse summary,
-// as a press of Calculate on these values would.
-SampleResult evaluate_parameters(TPulseParams p, bool capacitor);
+// as a press of Calculate on these values would with `options`.
+SampleResult evaluate_parameters(TPulseParams p, bool capacitor,
+                                 const CalculateOptions& options = {});
 
 // The parameters of sample `index`: the nominal values, each toleranced one
 // multiplied by its factor; a pure function of its arguments.

@@ -33,7 +33,7 @@ ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
         return evaluate_parameters(
             sample_parameters(study.nominal, study.tolerances, study.distribution, study.seed,
                               static_cast<std::uint64_t>(index)),
-            study.capacitor);
+            study.capacitor, study.options);
     };
     const auto consume = [&](std::vector<SampleResult>& results) {
         for (SampleResult& r : results) {
@@ -63,7 +63,8 @@ ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
         result.time_s = describe(time);
         result.i2t_A2s = describe(i2t);
     }
-    result.worst_case = find_worst_case(study.nominal, study.tolerances, study.capacitor);
+    result.worst_case =
+        find_worst_case(study.nominal, study.tolerances, study.capacitor, study.options);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/pulse.h"
+#include "command/calculate.h"
 #include "study/corners.h"
 #include "study/statistics.h"
 #include "study/tolerance.h"
@@ -19,6 +20,7 @@ inline constexpr long long kMaxSamples = 10'000'000;
 struct ToleranceStudy {
     TPulseParams nominal;  // as the Calculate command read them from the texts
     bool capacitor = false;
+    CalculateOptions options;  // the ranges checked, as for a press
     std::vector<Tolerance> tolerances;
     Distribution distribution = Distribution::Uniform;
     long long samples = 100000;
