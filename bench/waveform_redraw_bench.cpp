@@ -1,6 +1,7 @@
 // The waveform window's redraw after a Calculate: the analysis of the pulse,
 // the new samples in the chart and a forced paint of the whole window,
-// offscreen and without OpenGL. Held to 50 ms for the mains' 10002 points.
+// offscreen and without OpenGL. Held to 50 ms for the mains' 10002 points;
+// the window's opening to 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,8 +18,13 @@ WaveformCalculation calculation(bool capacitor, const char* timp) {
     in.TImp = timp;
     pik::PulseState state;
     const pik::CalculateResult result = pik::Calculate(state, in, {!capacitor, capacitor}, ".");
-    return {state.params, capacitor, state.peak, QString::fromStdString(result.texts.I0),
-            QString::fromStdString(result.texts.Tmax)};
+    return {state.params,
+            capacitor,
+            state.peak,
+            QString::fromStdString(result.texts.I0),
+            QString::fromStdString(result.texts.Tmax),
+            {},
+            QString::fromStdString(result.texts.Ready)};
 }
 
 // Two calculations in turn, so that every redraw has new points to draw.
@@ -35,6 +41,25 @@ void Redraw(benchmark::State& st, bool capacitor) {
     }
 }
 
+// Opening the window on a calculation: made, filled, placed, shown and
+// painted once, as F2 does once the module is loaded.
+void Open(benchmark::State& st) {
+    QWidget main;
+    main.resize(617, 388);
+    main.show();
+    const WaveformCalculation pulse = calculation(false, "10");
+    for (auto _ : st) {
+        auto* window = new WaveformWindow(".", &main);
+        window->setParent(&main, Qt::Window);
+        window->placeBeside(main);
+        window->showCalculation(pulse);
+        window->show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(window->grab());
+        delete window;
+    }
+}
+
 // The paint alone, for comparison: the same window drawn again unchanged.
 void Paint(benchmark::State& st) {
     WaveformWindow window(".");
@@ -47,6 +72,7 @@ void Paint(benchmark::State& st) {
 
 BENCHMARK_CAPTURE(Redraw, mains_10002_points, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Redraw, capacitor_5002_points, true)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -114,6 +114,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # libqt6gui6); the one thing it cannot see is the font the layout is measured for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(PIK_BUILD_GUI)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-extra)
+    # Qt's own Russian texts: context menus, file dialogs, the reasons of file errors.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra, qt6-translations-l10n")
 endif()
 include(CPack)

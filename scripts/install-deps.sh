@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-utils imagemagick openbox xdotool
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-core libxcb1-dev
     help2man man-db groff-base lintian appstream desktop-file-utils bash-completion
+    librsvg2-bin poppler-utils qt6-translations-l10n
     dpkg-dev fakeroot file
     locales python3
 )

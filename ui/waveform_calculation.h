@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "calc/pulse.h"
@@ -11,4 +13,8 @@ struct WaveformCalculation {
     pik::TPeak gridPeak;   // the peak search's best grid point
     QString gridPeakText;  // the texts of eI0 and eTmax
     QString gridPeakTimeText;
+    // For the report: the boxes the calculation read, each as its caption
+    // and its text as typed, and the status line it wrote.
+    QList<QPair<QString, QString>> inputs;
+    QString status;
 };

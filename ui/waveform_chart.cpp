@@ -1,6 +1,8 @@
 #include "ui/waveform_chart.h"
 
 #include <QCategoryAxis>
+#include <QKeyEvent>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QScatterSeries>
@@ -8,6 +10,7 @@
 #include <cmath>
 
 #include "command/number_text.h"
+#include "ui/polyline_clip.h"
 #include "ui/waveform_axis_ticks.h"
 
 namespace {
@@ -35,15 +38,21 @@ WaveformChart::WaveformChart(std::string separator, QWidget* parent)
     setChart(chart);
     setRubberBand(QChartView::RectangleRubberBand);
     setRenderHint(QPainter::Antialiasing);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("График тока импульса"));
+    setAccessibleDescription(
+        QStringLiteral("Клавиши: плюс и минус меняют масштаб, Home или 0 показывают весь импульс"));
 
     curve_ = new QLineSeries;
     curve_->setName(QStringLiteral("Ток"));
     // The two peaks lie close together: a square under a smaller circle shows both.
-    gridPeak_ = marker(QStringLiteral("Пик на сетке отсчетов"), QColor(0, 128, 0), 12,
+    gridPeak_ = marker(QStringLiteral("Пик по отсчетам"), QColor(0, 128, 0), 12,
                        QScatterSeries::MarkerShapeRectangle);
-    exactPeak_ = marker(QStringLiteral("Точный пик"), QColor(200, 0, 0), 7,
+    exactPeak_ = marker(QStringLiteral("Точный максимум"), QColor(200, 0, 0), 7,
                         QScatterSeries::MarkerShapeCircle);
-    time_ = makeAxis("timeAxis", QStringLiteral("Время, мс"), Qt::AlignBottom);
+    // The legend draws each marker's own shape, not its default rectangle.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    time_ = makeAxis("timeAxis", QStringLiteral("Время, мсек"), Qt::AlignBottom);
     current_ = makeAxis("currentAxis", QStringLiteral("Ток, А"), Qt::AlignLeft);
     for (QXYSeries* series : {static_cast<QXYSeries*>(curve_), static_cast<QXYSeries*>(gridPeak_),
                               static_cast<QXYSeries*>(exactPeak_)}) {
@@ -115,6 +124,34 @@ void WaveformChart::showFullPulse() {
     current_->setRange(fullYMin_, fullYMax_);
 }
 
+bool WaveformChart::zoomByKey(const QKeyEvent& event) {
+    if ((event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier)
+        return false;
+    switch (event.key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:  // + without Shift on most layouts
+            if (hasPulse()) chart()->zoomIn();
+            return true;
+        case Qt::Key_Minus:
+            if (hasPulse()) chart()->zoomOut();
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_0:
+            showFullPulse();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void WaveformChart::keyPressEvent(QKeyEvent* event) {
+    if (zoomByKey(*event)) {
+        event->accept();
+        return;
+    }
+    QChartView::keyPressEvent(event);
+}
+
 void WaveformChart::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         showFullPulse();
@@ -122,4 +159,42 @@ void WaveformChart::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QChartView::mouseReleaseEvent(event);
+}
+
+void WaveformChart::renderPicture(QPainter& painter, const QRectF& target) {
+    const QRectF visible(QPointF(time_->min(), current_->min()),
+                         QPointF(time_->max(), current_->max()));
+    const QList<QPointF> whole = curve_->points();
+    const QList<QPointF> grid = gridPeak_->points(), exact = exactPeak_->points();
+    const QList<QList<QPointF>> parts = clip_polyline(whole, visible);
+    // The first part stays in the curve's own series, so that the legend is
+    // the screen's; the others are drawn by copies the legend leaves out.
+    QList<QLineSeries*> copies;
+    for (qsizetype k = 1; k < parts.size(); ++k) {
+        auto* copy = new QLineSeries;
+        copy->setPen(curve_->pen());
+        chart()->addSeries(copy);
+        copy->attachAxis(time_);
+        copy->attachAxis(current_);
+        for (QLegendMarker* legend : chart()->legend()->markers(copy)) legend->setVisible(false);
+        copy->replace(parts[k]);
+        copies.append(copy);
+    }
+    const auto inside = [&visible](const QList<QPointF>& points) {
+        QList<QPointF> kept;
+        for (const QPointF& p : points)
+            if (visible.contains(p)) kept.append(p);
+        return kept;
+    };
+    curve_->replace(parts.isEmpty() ? QList<QPointF>{} : parts.first());
+    gridPeak_->replace(inside(grid));
+    exactPeak_->replace(inside(exact));
+    render(&painter, target, viewport()->rect());
+    for (QLineSeries* copy : copies) {
+        chart()->removeSeries(copy);
+        delete copy;
+    }
+    curve_->replace(whole);
+    gridPeak_->replace(grid);
+    exactPeak_->replace(exact);
 }

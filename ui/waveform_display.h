@@ -17,6 +17,11 @@ class WaveformDisplay {
     virtual void showCalculation(const WaveformCalculation& calculation) = 0;
     // A failed range check: the curve goes, the check's message stays.
     virtual void showCheckFailed(const QString& message) = 0;
+    // The boxes were cleared: nothing to show, as before the first Calculate.
+    virtual void showNothingYet() = 0;
+    // Before the first showing: a place beside `mainWindow`, or the one the
+    // window had when it was last closed.
+    virtual void placeBeside(QWidget& mainWindow) = 0;
 };
 
 // The module's one entry point: a new window whose numbers are written with

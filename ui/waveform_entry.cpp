@@ -1,8 +1,10 @@
 #include "ui/waveform_entry.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "ui/PIKProg.h"
@@ -18,11 +20,18 @@ WaveformEntry::WaveformEntry(TfPIK& window, WaveformDisplayFactory factory)
     shortcut->setObjectName(QStringLiteral("waveformShortcut"));
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &WaveformEntry::open);
-    for (const char* name : {"eI0", "eTmax"})
-        addMenuEntry(window.findChild<QLineEdit*>(QLatin1String(name)));
+    for (const char* name : {"eI0", "eTmax"}) {
+        auto* box = window.findChild<QLineEdit*>(QLatin1String(name));
+        addMenuEntry(box);
+        box->setToolTip(waveform_tool_tip());
+    }
     connect(&window, &TfPIK::calculated, this, &WaveformEntry::calculated);
     connect(&window, &TfPIK::checkFailed, this, &WaveformEntry::checkFailed);
+    if (auto* clear = window.findChild<QPushButton*>(QStringLiteral("bClear")))
+        connect(clear, &QPushButton::clicked, this, &WaveformEntry::cleared);
 }
+
+QString waveform_tool_tip() { return QStringLiteral("Форма импульса тока: F2"); }
 
 void WaveformEntry::addMenuEntry(QLineEdit* box) {
     box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -53,6 +62,7 @@ void WaveformEntry::open() {
         display_ = display.release();
         widget_ = display_->widget();
         widget_->setParent(&window_, widget_->windowFlags() | Qt::Window);
+        display_->placeBeside(window_);
     }
     // A closed window was not kept up to date.
     if (!widget_->isVisible()) showLast();
@@ -61,9 +71,22 @@ void WaveformEntry::open() {
     widget_->activateWindow();
 }
 
+// The boxes the calculation read, the load's and the enabled source's,
+// captioned by the labels beside them.
+QList<QPair<QString, QString>> WaveformEntry::typedInputs() const {
+    QList<QPair<QString, QString>> inputs;
+    for (const char* name : {"eR", "eL", "eEd", "eRi", "eTImp", "eC", "eUC", "eRiC"}) {
+        const auto* box = window_.findChild<QLineEdit*>(QLatin1String(name));
+        if (box && box->isEnabled()) inputs.append({box->accessibleName(), box->text()});
+    }
+    return inputs;
+}
+
 void WaveformEntry::calculated(const pik::TPulseParams& params, bool capacitor,
                                const pik::TPeak& peak, const QString& I0, const QString& Tmax) {
-    lastCalculation_ = WaveformCalculation{params, capacitor, peak, I0, Tmax};
+    const auto* ready = window_.findChild<QLineEdit*>(QStringLiteral("eReady"));
+    lastCalculation_ = WaveformCalculation{
+        params, capacitor, peak, I0, Tmax, typedInputs(), ready ? ready->text() : QString()};
     lastCheckMessage_.clear();
     if (widget_ && widget_->isVisible()) showLast();
 }
@@ -72,6 +95,12 @@ void WaveformEntry::checkFailed(const QString& message) {
     lastCalculation_.reset();
     lastCheckMessage_ = message;
     if (widget_ && widget_->isVisible()) showLast();
+}
+
+void WaveformEntry::cleared() {
+    lastCalculation_.reset();
+    lastCheckMessage_.clear();
+    if (widget_) display_->showNothingYet();
 }
 
 void WaveformEntry::showLast() {

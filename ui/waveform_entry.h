@@ -38,7 +38,9 @@ class WaveformEntry : public QObject {
     void calculated(const pik::TPulseParams& params, bool capacitor, const pik::TPeak& peak,
                     const QString& I0, const QString& Tmax);
     void checkFailed(const QString& message);
+    void cleared();
     void showLast();
+    QList<QPair<QString, QString>> typedInputs() const;
 
     TfPIK& window_;
     WaveformDisplayFactory factory_;
@@ -57,3 +59,5 @@ WaveformEntry* install_waveform_entry(TfPIK& window, WaveformDisplayFactory fact
 
 // The text of the menu entry that opens the window.
 QString waveform_menu_text();
+// The result boxes' tool tip, which names the key that opens the window.
+QString waveform_tool_tip();

@@ -1,64 +1,81 @@
 #include "ui/waveform_save.h"
 
-#include <QGraphicsScene>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QWidget>
 #include <string>
 
 #include "command/number_text.h"
 
 namespace {
-
 constexpr long double kMsPerSecond = 1000.0L;
+}  // namespace
 
-// Opens `file`, lets `write` fill it and commits it; `write` returns false when it failed.
-template <class Write>
-QString save(const QString& path, Write write) {
+// QSaveFile buffers its writes: write() succeeds into the buffer on a full
+// disk, and the failure shows only in flush() and error(). commit() is not
+// trusted to look at either.
+QString write_whole_file(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (!write(file)) {
-        const QString error = file.errorString();
+    const bool written =
+        file.write(bytes) == bytes.size() && file.flush() && file.error() == QFileDevice::NoError;
+    if (!written) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return error.isEmpty() ? QStringLiteral("ошибка записи") : error;
+        return reason;
     }
     if (!file.commit()) return file.errorString();
     return {};
 }
 
-}  // namespace
-
-QString save_png(QWidget& view, const QString& path) {
-    const QImage image = view.grab().toImage();
-    return save(path, [&](QSaveFile& file) { return image.save(&file, "PNG"); });
+QByteArray png_bytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return bytes;
 }
 
-QString save_svg(QGraphicsScene& scene, QSize size, const QString& title, const QString& path) {
-    return save(path, [&](QSaveFile& file) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&file);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(title);
-        QPainter painter;
-        if (!painter.begin(&svg)) return false;
-        scene.render(&painter, QRectF(QPoint(0, 0), size), scene.sceneRect());
-        return painter.end() && file.error() == QFileDevice::NoError;
-    });
+QByteArray svg_bytes(QSize size, const QString& title, const std::function<void(QPainter&)>& draw) {
+    const QSize pixels = size;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    QPainter painter;
+    if (!painter.begin(&svg)) return {};
+    draw(painter);
+    if (!painter.end()) return {};
+    // Qt writes the size in millimetres, rounded to six digits, which a
+    // renderer may round up to a pixel more: the root element's first
+    // width and height are written again in pixels.
+    static const QRegularExpression rootSize(
+        QStringLiteral(R"(<svg width="[0-9.]+mm" height="[0-9.]+mm")"));
+    const QString text = QString::fromUtf8(bytes);
+    const QRegularExpressionMatch match = rootSize.match(text);
+    if (!match.hasMatch()) return bytes;
+    return (text.left(match.capturedStart()) +
+            QStringLiteral(R"(<svg width="%1" height="%2")")
+                .arg(pixels.width())
+                .arg(pixels.height()) +
+            text.mid(match.capturedEnd()))
+        .toUtf8();
 }
 
-QString save_csv(const std::vector<pik::WaveformPoint>& waveform, const QString& path) {
-    return save(path, [&](QSaveFile& file) {
-        std::string text = "t_ms,i_A\n";
-        for (const pik::WaveformPoint& p : waveform) {
-            text.append(pik::write_number_full(p.t * kMsPerSecond));
-            text.append(",");
-            text.append(pik::write_number_full(p.i));
-            text.append("\n");
-        }
-        return file.write(text.data(), qint64(text.size())) == qint64(text.size());
-    });
+QByteArray csv_bytes(const std::vector<pik::WaveformPoint>& waveform) {
+    std::string text = "t_ms,i_A\n";
+    for (const pik::WaveformPoint& p : waveform) {
+        text.append(pik::write_number_full(p.t * kMsPerSecond));
+        text.append(",");
+        text.append(pik::write_number_full(p.i));
+        text.append("\n");
+    }
+    return QByteArray::fromStdString(text);
 }

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScatterSeries>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <cmath>
@@ -94,7 +96,10 @@ class TestWaveform : public QObject {
     void checkSettledEnd();
 
   private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
+        // The window remembers its place and folder: each test starts afresh.
+        QSettings(QStringLiteral("pik"), QStringLiteral("waveform-window")).clear();
         QVERIFY(fixture.open());
         install_waveform_entry(fixture.window(), linkedWindow);
     }
@@ -207,7 +212,7 @@ void TestWaveform::showsTheLastCalculation() {
     calculate();
     openWithF2();
     QCOMPARE(curve()->count(), 10002);
-    QCOMPARE(figure("gridPeakValue"), "696.6 А при 7.1 мс");
+    QCOMPARE(figure("gridPeakValue"), "696.6 А при 7.1 мсек");
     QVERIFY(!waveformWindow()->findChild<QLabel*>("waveformStatus")->isVisible());
 }
 
@@ -228,26 +233,26 @@ void TestWaveform::figures_data() {
     overdamped.R = "5";
 
     QTest::newRow("mains 10 ms") << Inputs{} << 10002
-                                 << QStringList{"gridPeakValue=696.6 А при 7.1 мс",
-                                                "exactPeakValue=696.7 А при 7.133 мс",
+                                 << QStringList{"gridPeakValue=696.6 А при 7.1 мсек",
+                                                "exactPeakValue=696.7 А при 7.133 мсек",
                                                 "i2tValue=3503 А²·с",
                                                 "chargeValue=8.911 Кл",
                                                 "loadEnergyValue=350.3 Дж",
-                                                "regimeValue=включение в сеть 50 Гц"};
+                                                "regimeValue=сеть 50 Гц"};
     QTest::newRow("mains 30 ms") << mains30 << 10002
-                                 << QStringList{"exactPeakValue=710.7 А при 27.05 мс",
+                                 << QStringList{"exactPeakValue=710.7 А при 27.05 мсек",
                                                 "i2tValue=7140 А²·с", "loadEnergyValue=714 Дж"};
     QTest::newRow("capacitor oscillatory") << oscillatory << 5002
-                                           << QStringList{"exactPeakValue=250.1 А при 1.457 мс",
+                                           << QStringList{"exactPeakValue=250.1 А при 1.457 мсек",
                                                           "i2tValue=180 А²·с",
                                                           "chargeValue=0.3 Кл",
                                                           "loadEnergyValue=18 Дж",
-                                                          "regimeValue=колебательный разряд",
+                                                          "regimeValue=колебательный",
                                                           "zetaValue=0.125",
                                                           "bankEnergyValue=45 Дж"};
     // Rt = 2 ohm is critical: the peak 2 UC / (e Rt) at 2 L / Rt.
     QTest::newRow("capacitor critical") << critical << 5002
-                                        << QStringList{"exactPeakValue=110.4 А при 1 мс",
+                                        << QStringList{"exactPeakValue=110.4 А при 1 мсек",
                                                        "i2tValue=22.5 А²·с",
                                                        "loadEnergyValue=41.63 Дж",
                                                        "chargeValue=0.3 Кл",
@@ -255,10 +260,9 @@ void TestWaveform::figures_data() {
                                                        "bankEnergyValue=45 Дж"};
     // Rt = 5.15 ohm: the load takes R / Rt of the bank's 45 J.
     QTest::newRow("capacitor overdamped")
-        << overdamped << 5002
-        << QStringList{"i2tValue=8.738 А²·с", "loadEnergyValue=43.69 Дж",
-                       "chargeValue=0.3 Кл",  "regimeValue=апериодический разряд",
-                       "zetaValue=2.575",     "bankEnergyValue=45 Дж"};
+        << overdamped << 5002 << QStringList{"i2tValue=8.738 А²·с", "loadEnergyValue=43.69 Дж",
+                                             "chargeValue=0.3 Кл",  "regimeValue=апериодический",
+                                             "zetaValue=2.575",     "bankEnergyValue=45 Дж"};
 }
 
 void TestWaveform::figures() {
@@ -311,7 +315,7 @@ void TestWaveform::separatorInFiguresAndAxes() {
     type(Inputs{}, ",");
     calculate();
     openWithF2();
-    QCOMPARE(figure("exactPeakValue"), "696,7 А при 7,133 мс");
+    QCOMPARE(figure("exactPeakValue"), "696,7 А при 7,133 мсек");
     QCOMPARE(figure("chargeValue"), "8,911 Кл");
     // Ticks with fractions: a view of part of the rise.
     axis("timeAxis")->setRange(7, 7.5);
@@ -359,7 +363,7 @@ void TestWaveform::unavailableFigures() {
     analysis.i2t_A2s = {std::nullopt, "Floating point overflow"};
     analysis.charge_C = {0.3L, {}};
     analysis.zeta = {0.125L, {}};
-    const WaveformCalculation calculation{{}, true, {}, "1E2470", "1.5"};
+    const WaveformCalculation calculation{{}, true, {}, "1E2470", "1.5", {}, {}};
     QMap<QString, QString> shown;
     for (const InfoLine& line : info_lines(calculation, analysis, ","))
         shown[line.name] = line.value;
@@ -367,7 +371,7 @@ void TestWaveform::unavailableFigures() {
     QCOMPARE(shown["i2tValue"], "не вычислено: Floating point overflow");
     QCOMPARE(shown["chargeValue"], "0,3 Кл");
     QCOMPARE(shown["zetaValue"], "0,125");
-    QCOMPARE(shown["gridPeakValue"], "1E2470 А при 1.5 мс");
+    QCOMPARE(shown["gridPeakValue"], "1E2470 А при 1.5 мсек");
 }
 
 // Every Calculate while the window is open redraws it.
@@ -381,7 +385,7 @@ void TestWaveform::followsCalculate() {
     calculate();
     QCOMPARE(curve()->count(), 5002);
     QCOMPARE(figure("gridPeakValue"),
-             fixture.edit("eI0")->text() + " А при " + fixture.edit("eTmax")->text() + " мс");
+             fixture.edit("eI0")->text() + " А при " + fixture.edit("eTmax")->text() + " мсек");
     QCOMPARE(figure("zetaValue"), "0.125");
 }
 
