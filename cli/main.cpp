@@ -11,8 +11,8 @@
 #include "batch.h"
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
-#include "locale/decimal_separator.h"
 #include "options.h"
+#include "platform/platform.h"
 #include "progress_bar.h"
 #include "single_run.h"
 #include "stream_io.h"
@@ -55,7 +55,8 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
         out.flush();
         return 0;
     }
-    const std::string separator = options.separator.value_or(pik::system_decimal_separator());
+    const std::string separator =
+        options.separator.value_or(pik::platform::system_decimal_separator());
     switch (options.mode) {
         case Mode::Single:
             return pik::cli::run_single(options, separator, out);

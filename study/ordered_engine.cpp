@@ -1,15 +1,9 @@
 #include "study/ordered_engine.h"
 
-#include <sched.h>
+#include "platform/platform.h"
 
 namespace pik::study {
 
-unsigned available_cpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    const int count = CPU_COUNT(&set);
-    return count > 0 ? static_cast<unsigned>(count) : 1;
-}
+unsigned available_cpus() { return platform::usable_core_count(); }
 
 }  // namespace pik::study
