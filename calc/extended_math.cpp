@@ -13,10 +13,11 @@
 // as the sum of two numbers, so that the result is a table value plus a small
 // correction and is rounded essentially once, at the final addition.
 //
-// The tables and split constants were computed with 400-bit arithmetic (mpmath) and are
-// written as exact hexadecimal literals. Constants that need no more than 53 bits are
-// doubles: the x87 loads a double much faster than an 80-bit value, and converting it
-// to long double inside an expression is exact.
+// The tables and split constants were computed with 400-bit arithmetic (mpmath) by
+// tools/extended_math_tables.py, which also checks them here, and are written as exact
+// hexadecimal literals. Constants that need no more than 53 bits are doubles: the x87
+// loads a double much faster than an 80-bit value, and converting it to long double
+// inside an expression is exact.
 //
 // The code relies on long double arithmetic being IEEE binary64-extended with
 // round-to-nearest and the x87 precision control left at 64 bits (the Linux default).

@@ -67,7 +67,7 @@ long double relative_error(long double x, long double reference) {
 }
 
 // Values computed independently with 40-digit arithmetic from the closed forms
-// on the decimal inputs.
+// on the decimal inputs, by tools/pulse_references.py (which also checks them).
 struct Reference {
     long double current_A, time_s, charge_C, i2t_A2s;
 };

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""The scripts that regenerate the reference tables refuse a table that is not
+theirs: one wrong bit of a constant or a table entry, a wrong digit of a
+pulse reference, a wrong regime, a missing table."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOLS = sys.argv.pop(1) if len(sys.argv) > 1 else "tools"
+SOURCE = sys.argv.pop(1) if len(sys.argv) > 1 else "."
+
+
+def run(tool, text):
+    """The tool's --check on `text` written to a file: its status and report."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "table.cpp")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        done = subprocess.run([sys.executable, os.path.join(TOOLS, tool + ".py"), "--check", path],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        return done.returncode, done.stdout.decode()
+
+
+def read(path):
+    with open(os.path.join(SOURCE, path), encoding="utf-8") as f:
+        return f.read()
+
+
+# One mains and one bank case, as the analysis tests write them.
+PULSE_CASES = """
+TPulseParams initial_params() {
+    TPulseParams p;
+    p.R = 0.1L;
+    p.L = 0.001L;
+    p.Ed = 220;
+    p.Ri = 0.25L;
+    p.TImp = 10;
+    p.UC = 300;
+    p.RiC = 0.15L;
+    p.C = 0.001L;
+    p.Um = std::sqrt(2.0L) * p.Ed;
+    return p;
+}
+const PulseCase kPulseCases[] = {
+    {"Mains10msInitialTexts",
+     false,
+     {},
+     PulseRegime::Mains,
+     Reference{696.68078480054443542L, 0.007133167206371036466L, 8.91077249652908372L,
+               3502.9680737463524145L}},
+    {"CapacitorCriticalRt4",
+     true,
+     {.R = 3.75L, .L = 0.004L, .RiC = 0.25L},
+     PulseRegime::CriticallyDamped,
+     Reference{55.1819161757163482393285655242L, 0.002L, 0.3L, 11.25L}},
+};
+"""
+
+
+class ExtendedMathTables(unittest.TestCase):
+    CASES = [
+        # name, replaced text, its replacement, exit status, a text the report must hold
+        ("as committed", "", "", 0, "0 differ"),
+        ("last bit of a table's high part", "{0x1.0163da9fb3335p+0,", "{0x1.0163da9fb3336p+0,", 1,
+         "kExp2Table[1]:"),
+        ("sign of a table's low part", "{0x1.ff621e3800000p-1, -0x1.a4a08715ef0b9p-35}",
+         "{0x1.ff621e3800000p-1, 0x1.a4a08715ef0b9p-35}", 1, "kSinTable[31]:"),
+        ("last bit of a split constant", "kPi3 = 0x1.8a2e037074p-86", "kPi3 = 0x1.8a2e037075p-86", 1,
+         "kPi3: 0x1.8a2e037075p-86 written"),
+        ("last bit of a long double constant", "kPi4 = -0xb.b5bf6c7ddd660cep-130L",
+         "kPi4 = -0xb.b5bf6c7ddd660cfp-130L", 1, "kPi4:"),
+        ("a constant gone", "constexpr double kLn2Lo", "constexpr double kLn2Low", 1,
+         "kLn2Lo: no 'constexpr double kLn2Lo'"),
+    ]
+
+    def test_cases(self):
+        source = read("calc/extended_math.cpp")
+        for name, old, new, status, text in self.CASES:
+            with self.subTest(name):
+                self.assertTrue(old in source, f"{old!r} is not in calc/extended_math.cpp")
+                code, report = run("extended_math_tables", source.replace(old, new, 1))
+                self.assertEqual(code, status, report)
+                self.assertIn(text, report)
+
+
+class PulseReferences(unittest.TestCase):
+    CASES = [
+        ("as written", "", "", 0, "2 references compared, 0 cases differ"),
+        ("peak current off in the 17th digit", "696.68078480054443542L", "696.68078480054453542L", 1,
+         "Mains10msInitialTexts: current 696.68078480054453542L written"),
+        ("charge of the bank off", "0.002L, 0.3L", "0.002L, 0.3000000000001L", 1,
+         "CapacitorCriticalRt4: charge"),
+        ("wrong regime", "PulseRegime::CriticallyDamped", "PulseRegime::Overdamped", 1,
+         "regime Overdamped written, CriticallyDamped computed"),
+        ("an input changed under its reference", "{.R = 3.75L,", "{.R = 3.76L,", 1,
+         "CapacitorCriticalRt4: regime"),
+    ]
+
+    def test_cases(self):
+        for name, old, new, status, text in self.CASES:
+            with self.subTest(name):
+                code, report = run("pulse_references", PULSE_CASES.replace(old, new, 1))
+                self.assertEqual(code, status, report)
+                self.assertIn(text, report)
+
+    def test_no_case_read_fails(self):
+        code, report = run("pulse_references", "TPulseParams initial_params() {\n}\n")
+        self.assertEqual(code, 1, report)
+
+
+if __name__ == "__main__":
+    unittest.main()
