@@ -28,6 +28,16 @@ bool has_more_fields_than_expected(std::string_view line) {
 
 constexpr std::string_view kTooManyFields = "more than 9 tab-separated fields";
 
+// A file whose lines end in CR alone reads as one line of many fields; its
+// count of fields would not say why.
+std::string field_count_fault(std::string_view line, std::string reason) {
+    if (line.find('\r') != std::string_view::npos)
+        reason.append(
+            " (a carriage return inside the line: lines end with LF or CR LF, not CR "
+            "alone)");
+    return reason;
+}
+
 }  // namespace
 
 bool is_batch_header(std::string_view line) {
@@ -50,13 +60,15 @@ BatchItem read_batch_line(std::string_view line, std::uint64_t number) {
     std::size_t count = 0, start = 0;
     for (;;) {
         const std::size_t tab = line.find('\t', start);
-        if (count == kFields) return malformed(number, std::string(kTooManyFields));
+        if (count == kFields)
+            return malformed(number, field_count_fault(line, std::string(kTooManyFields)));
         fields[count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
         if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
     if (count != kFields)
-        return malformed(number, "expected 9 tab-separated fields, found " + std::to_string(count));
+        return malformed(number, field_count_fault(line, "expected 9 tab-separated fields, found " +
+                                                             std::to_string(count)));
     const std::optional<bool> capacitor = read_source_name(fields[0]);
     if (!capacitor) return malformed(number, unknown_source_message(fields[0]));
     item.input.capacitor = *capacitor;
@@ -68,8 +80,11 @@ BatchItem read_batch_line(std::string_view line, std::uint64_t number) {
 }
 
 BatchItem too_long_batch_line(std::string_view start, std::uint64_t number, std::size_t max_bytes) {
-    if (has_more_fields_than_expected(start)) return malformed(number, std::string(kTooManyFields));
-    return malformed(number, "line longer than " + std::to_string(max_bytes >> 20) + " MiB");
+    if (has_more_fields_than_expected(start))
+        return malformed(number, field_count_fault(start, std::string(kTooManyFields)));
+    return malformed(
+        number,
+        field_count_fault(start, "line longer than " + std::to_string(max_bytes >> 20) + " MiB"));
 }
 
 }  // namespace pik::cli

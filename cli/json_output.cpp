@@ -42,7 +42,7 @@ class Values {
     }
     json value(const std::string& path, const AnalysisValue& v) {
         if (v.available()) return number(path, *v.value);
-        unavailable_[path] = escape_for_json(v.reason);
+        unavailable_[path] = escape_text(v.reason);
         return nullptr;
     }
     json none(const std::string& path, const char* reason) {
@@ -107,7 +107,7 @@ json press_json(const study::PressOutcome& line, bool capacitor, const OutputTex
             add_no_analysis(j, values, capacitor, "a value is out of range");
             break;
         case study::Press::Kind::Error:
-            j["texts"]["error"] = escape_for_json(line.press.error);
+            j["texts"]["error"] = escape_text(line.press.error);
             add_no_analysis(j, values, capacitor, "the calculation stopped with an error");
             break;
     }

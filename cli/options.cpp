@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/source_name.h"
+#include "command/unicode_class.h"
 #include "command/utf8.h"
 #include "study/study_inputs.h"
 #include "text_escape.h"
@@ -38,6 +39,10 @@ void set_text(Options& o, const std::string& value) {
 }
 
 void set_separator(Options& o, const std::string& value) {
+    if (value == "\\")
+        throw UsageError(
+            "the separator cannot be a backslash, which starts the \\xNN escapes "
+            "of the texts written: '\\\\'");
     if (!is_valid_separator(value))
         throw UsageError(
             "the separator must be one character, not a digit, a sign, 'e', 'E', a "
@@ -154,7 +159,10 @@ bool is_valid_separator(std::string_view text) {
     if (s.length != text.size()) return false;
     const char32_t c = s.code_point;
     if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return false;  // controls
-    if (c >= '0' && c <= '9') return false;
+    // A digit of any script: a reader could take it for a digit of the number.
+    if (unicode::is_decimal_digit(c)) return false;
+    // A backslash starts the \xNN escapes of the texts written.
+    if (c == '\\') return false;
     if (c == '+' || c == '-' || c == 'e' || c == 'E') return false;
     // Blanks: space, no-break space, and the other Unicode space separators.
     if (c == ' ' || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||

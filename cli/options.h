@@ -58,8 +58,9 @@ Ranges read_ranges(std::string_view name);
 bool is_capacitor_source(std::string_view name);
 
 // Whether `text` may be the decimal separator: one well-formed UTF-8
-// character that is not a digit, a sign, 'e' or 'E', a blank or a control
-// character, so that numbers and the output's fields and lines stay readable.
+// character that is not a digit of any script, a sign, 'e' or 'E', a blank, a
+// control character or a backslash, so that numbers and the output's fields
+// and lines stay readable and escapes unambiguous.
 bool is_valid_separator(std::string_view text);
 
 // The names of every option, "--R" and so on, in the order --help lists them.

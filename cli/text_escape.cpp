@@ -1,5 +1,6 @@
 #include "text_escape.h"
 
+#include "command/unicode_class.h"
 #include "command/utf8.h"
 
 namespace pik::cli {
@@ -15,7 +16,7 @@ void append_hex(std::string& out, std::string_view bytes) {
     }
 }
 
-bool is_c1_control(char32_t c) { return c >= 0x80 && c <= 0x9F; }
+bool is_control(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
 
 }  // namespace
 
@@ -26,8 +27,8 @@ std::string escape_text(std::string_view text) {
         const utf8::Sequence s = utf8::sequence_at(text, pos);
         const std::size_t length = s.length == 0 ? 1 : s.length;
         const std::string_view bytes = text.substr(pos, length);
-        if (s.length == 0 || is_c1_control(s.code_point) || s.code_point == 0x7F ||
-            (s.code_point < 0x20 && s.code_point != 0)) {
+        if (s.length == 0 || (is_control(s.code_point) && s.code_point != 0) ||
+            unicode::is_invisible_format(s.code_point)) {
             append_hex(out, bytes);
         } else if (s.code_point == 0) {
             out.append("\\0");
@@ -36,21 +37,6 @@ std::string escape_text(std::string_view text) {
         } else {
             out.append(bytes);
         }
-        pos += length;
-    }
-    return out;
-}
-
-std::string escape_for_json(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const utf8::Sequence s = utf8::sequence_at(text, pos);
-        const std::size_t length = s.length == 0 ? 1 : s.length;
-        if (s.length == 0 || is_c1_control(s.code_point))
-            append_hex(out, text.substr(pos, length));
-        else
-            out.append(text.substr(pos, length));
         pos += length;
     }
     return out;

@@ -5,16 +5,17 @@
 
 namespace pik::cli {
 
-// Makes a text safe to write to a terminal or into a tab-separated field:
-// a backslash becomes "\\", NUL "\0", every other control character (C0, DEL
-// and the C1 controls U+0080..U+009F, which some terminals obey as escape
-// sequences) "\xNN" per byte, and each byte outside well-formed UTF-8 "\xNN".
-// Everything else is copied; the result is valid UTF-8 without controls.
+// The one rule by which pik-calc writes a text it did not make itself (a typed
+// text, a message quoting one) anywhere: on the terminal, into a tab-separated
+// field, into a JSON string. A backslash becomes "\\", NUL "\0", every other
+// control character (C0, DEL and the C1 controls U+0080..U+009F, which some
+// terminals obey as escape sequences) "\xNN" per byte, each byte outside
+// well-formed UTF-8 "\xNN", and so does each byte of a character that shows
+// nothing but changes how text reads: the format characters (Unicode's Cf: a
+// byte-order mark, zero-width and bidirectional marks) and the line and
+// paragraph separators. Everything else is copied; the result is valid UTF-8
+// with none of those, so that a JSON writer has only '"' and '\\' left to quote,
+// and a typed "\xFF" (written "\\xFF") never looks like a byte 0xFF.
 std::string escape_text(std::string_view text);
-
-// Makes a text valid UTF-8 for a JSON string: each byte outside well-formed
-// UTF-8 and each byte of a C1 control becomes the four characters "\xNN"; the
-// rest is left to the JSON writer, which escapes C0 controls its own way.
-std::string escape_for_json(std::string_view text);
 
 }  // namespace pik::cli

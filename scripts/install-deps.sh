@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev clang-format clang-tidy-14 python3-mpmath
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-gtk-platformtheme
-    nlohmann-json3-dev
+    nlohmann-json3-dev libicu-dev
     xvfb xauth x11-utils imagemagick openbox xdotool
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-core libxcb1-dev
     help2man man-db groff-base lintian appstream desktop-file-utils bash-completion

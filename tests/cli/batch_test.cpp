@@ -94,6 +94,17 @@ INSTANTIATE_TEST_SUITE_P(
                   kMainsOut, "pik-calc: line 2: unknown source 'battery' (mains or capacitor)\n"},
         BatchCase{"UnknownSourceEscaped", "\x1B]0;x\x07\t1\t2\t3\t4\t5\t6\t7\t8\n", 65, "",
                   "pik-calc: line 1: unknown source '\\x1B]0;x\\x07' (mains or capacitor)\n"},
+        BatchCase{"MidFileByteOrderMarkShown", kMains + "\n\xEF\xBB\xBF" + kMains + "\n", 65,
+                  kMainsOut,
+                  "pik-calc: line 2: unknown source '\\xEF\\xBB\\xBFmains' (mains or "
+                  "capacitor)\n"},
+        BatchCase{"CarriageReturnLineEndsNamed", kMains + "\r" + kMains + "\r" + kMains + "\r", 65,
+                  "",
+                  "pik-calc: line 1: more than 9 tab-separated fields (a carriage return inside "
+                  "the line: lines end with LF or CR LF, not CR alone)\n"},
+        BatchCase{"CarriageReturnInShortLineNamed", "mains\t1\rmains\t2\n", 65, "",
+                  "pik-calc: line 1: expected 9 tab-separated fields, found 3 (a carriage return "
+                  "inside the line: lines end with LF or CR LF, not CR alone)\n"},
         BatchCase{"MalformedAfterHeaderCountsTheHeader", "source\n" + kMains + "\nx\n", 65,
                   kHeaderOut + kMainsOut,
                   "pik-calc: line 3: expected 9 tab-separated fields, found 1\n"}),

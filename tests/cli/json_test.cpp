@@ -171,15 +171,42 @@ TEST(PikCalcJsonValues, UnavailableValuesAreNullWithTheirReason) {
     }
 }
 
-// Control characters are escaped by the JSON writer (\u001b); bytes that are
-// not UTF-8 become the text \xNN first, so that every line is valid UTF-8.
-TEST(PikCalcJsonText, ControlCharactersAndInvalidBytes) {
-    const Outcome r = run_pik_calc({"--separator=.", "--json", "--L=1\x1B[0m\xC3"});
+// A JSON string holds a typed text by the rule every other output follows:
+// the error text in the object is the very line a single run writes on
+// stderr, and the raw line holds no control character, no byte outside UTF-8
+// and no invisible character, so that a typed "\\xFF" and a byte 0xFF differ.
+struct JsonTextCase {
+    std::string name, typed, escaped;
+};
+
+class PikCalcJsonText : public ::testing::TestWithParam<JsonTextCase> {};
+
+TEST_P(PikCalcJsonText, EscapedAsOnStderr) {
+    const JsonTextCase& c = GetParam();
+    const Outcome r = run_pik_calc({"--separator=.", "--json", "--L=" + c.typed});
+    const Outcome plain = run_pik_calc({"--separator=.", "--L=" + c.typed});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("'1\\u001b[0m\\\\xC3'"), std::string::npos) << r.out;
-    EXPECT_EQ(json::parse(r.out)["texts"]["error"],
-              "'1\x1B[0m\\xC3' is not a valid floating point value.");
+    const std::string message = "'" + c.escaped + "' is not a valid floating point value.";
+    EXPECT_EQ(json::parse(r.out)["texts"]["error"], message);
+    EXPECT_EQ(plain.err, message + "\n");
+    for (unsigned char byte : r.out.substr(0, r.out.size() - 1))
+        EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << static_cast<int>(byte) << " in " << r.out;
+    EXPECT_EQ(r.out.find("\xEF\xBB\xBF"), std::string::npos) << r.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Texts, PikCalcJsonText,
+                         ::testing::Values(JsonTextCase{"EscapeSequence", "1\x1B[0m", "1\\x1B[0m"},
+                                           JsonTextCase{"Delete", "1\x7F", "1\\x7F"},
+                                           JsonTextCase{"C1Control", "1\xC2\x9B", "1\\xC2\\x9B"},
+                                           JsonTextCase{"ByteOutsideUtf8", "1\xFF", "1\\xFF"},
+                                           JsonTextCase{"TypedEscape", "1\\xFF", "1\\\\xFF"},
+                                           JsonTextCase{"ByteOrderMark",
+                                                        "\xEF\xBB\xBF"
+                                                        "1",
+                                                        "\\xEF\\xBB\\xBF1"},
+                                           JsonTextCase{"InvalidAfterControl", "1\x1B[0m\xC3",
+                                                        "1\\x1B[0m\\xC3"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(PikCalcBatchJson, OneObjectPerLineWithTheBatchTexts) {
     const std::string input =

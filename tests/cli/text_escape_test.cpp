@@ -13,7 +13,6 @@
 
 namespace {
 
-using pik::cli::escape_for_json;
 using pik::cli::escape_text;
 
 // Reads escape_text's output back into the original bytes.
@@ -57,19 +56,25 @@ TEST_P(EscapeText, WritesEachOddByteVisibly) {
     EXPECT_EQ(escape_text(GetParam().text), GetParam().escaped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EscapeText,
-                         ::testing::Values(EscapeCase{"Plain", "Готов ... 1.5", "Готов ... 1.5"},
-                                           EscapeCase{"Nul", std::string("a\0b", 3), "a\\0b"},
-                                           EscapeCase{"Backslash", "a\\b", "a\\\\b"},
-                                           EscapeCase{"TabAndLineEnds", "\t\r\n",
-                                                      "\\x09\\x0D\\x0A"},
-                                           EscapeCase{"EscapeSequence", "\x1B[31m", "\\x1B[31m"},
-                                           EscapeCase{"Delete", "\x7F", "\\x7F"},
-                                           EscapeCase{"C1Control", "\xC2\x9B", "\\xC2\\x9B"},
-                                           EscapeCase{"InvalidBytes", "\xFF\xC0\xAF\xE2\x82",
-                                                      "\\xFF\\xC0\\xAF\\xE2\\x82"},
-                                           EscapeCase{"NoBreakSpaceKept", "\xC2\xA0", "\xC2\xA0"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeText,
+    ::testing::Values(EscapeCase{"Plain", "Готов ... 1.5", "Готов ... 1.5"},
+                      EscapeCase{"Nul", std::string("a\0b", 3), "a\\0b"},
+                      EscapeCase{"Backslash", "a\\b", "a\\\\b"},
+                      EscapeCase{"TabAndLineEnds", "\t\r\n", "\\x09\\x0D\\x0A"},
+                      EscapeCase{"EscapeSequence", "\x1B[31m", "\\x1B[31m"},
+                      EscapeCase{"Delete", "\x7F", "\\x7F"},
+                      EscapeCase{"C1Control", "\xC2\x9B", "\\xC2\\x9B"},
+                      EscapeCase{"InvalidBytes", "\xFF\xC0\xAF\xE2\x82",
+                                 "\\xFF\\xC0\\xAF\\xE2\\x82"},
+                      EscapeCase{"NoBreakSpaceKept", "\xC2\xA0", "\xC2\xA0"},
+                      EscapeCase{"ByteOrderMark", "\xEF\xBB\xBFmains", "\\xEF\\xBB\\xBFmains"},
+                      EscapeCase{"ZeroWidthSpace", "1\u200B2", "1\\xE2\\x80\\x8B2"},
+                      EscapeCase{"RightToLeftOverride", "\u202E1", "\\xE2\\x80\\xAE1"},
+                      EscapeCase{"LineSeparator", "\u2028", "\\xE2\\x80\\xA8"},
+                      EscapeCase{"SoftHyphen", "\u00AD", "\\xC2\\xAD"},
+                      EscapeCase{"TypedEscapeKeptApart", "\\xFF", "\\\\xFF"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(EscapeTextProperty, RandomBytesComeOutValidAndReadBack) {
     std::mt19937 random(42);
@@ -80,7 +85,7 @@ TEST(EscapeTextProperty, RandomBytesComeOutValidAndReadBack) {
         EXPECT_TRUE(valid_utf8_without_controls(escaped)) << escaped;
         EXPECT_EQ(unescape(escaped), bytes);
         // For JSON: valid UTF-8, which the writer accepts (it throws otherwise).
-        EXPECT_NO_THROW((void)nlohmann::json(escape_for_json(bytes)).dump());
+        EXPECT_NO_THROW((void)nlohmann::json(escaped).dump());
     }
 }
 
