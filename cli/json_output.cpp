@@ -1,8 +1,9 @@
 #include "json_output.h"
 
-#include <cmath>
+#include <optional>
 #include <string>
 
+#include "cli/json_number.h"
 #include "cli/source_name.h"
 #include "result_columns.h"
 #include "text_escape.h"
@@ -33,10 +34,7 @@ class Values {
     explicit Values(json& unavailable) : unavailable_(unavailable) {}
 
     json number(const std::string& path, long double v) {
-        // A value a double cannot hold, too large or so small it would read
-        // as zero, is not written as another number.
-        const double d = static_cast<double>(v);
-        if (std::isfinite(d) && (d != 0 || v == 0)) return d;
+        if (const std::optional<double> d = json_number(v)) return *d;
         unavailable_[path] = "beyond the range of a JSON number";
         return nullptr;
     }
@@ -113,6 +111,13 @@ json press_json(const study::PressOutcome& line, bool capacitor, const OutputTex
     }
     j["unavailable"] = std::move(unavailable);
     return j;
+}
+
+json point_json(const study::StudyPoint& point) {
+    std::optional<PulseAnalysis> analysis;
+    if (point.line.press.kind == study::Press::Kind::Calculated)
+        analysis = analyse_pulse(point.line.params, point.capacitor, false);
+    return press_json(point.line, point.capacitor, point.shown, analysis ? &*analysis : nullptr);
 }
 
 }  // namespace pik::cli

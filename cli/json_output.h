@@ -5,6 +5,7 @@
 #include "calc/analysis.h"
 #include "command/calculate.h"
 #include "study/batch_press.h"
+#include "study/study_point.h"
 
 namespace pik::cli {
 
@@ -17,5 +18,8 @@ namespace pik::cli {
 // (BatchState::apply) and `shown` be the boxes after it.
 nlohmann::ordered_json press_json(const study::PressOutcome& line, bool capacitor,
                                   const OutputTexts& shown, const PulseAnalysis* analysis);
+
+// The single run's --json object of a study point.
+nlohmann::ordered_json point_json(const study::StudyPoint& point);
 
 }  // namespace pik::cli

@@ -3,7 +3,8 @@
 #include "calc/analysis.h"
 #include "cli/error_output.h"
 #include "command/number_text.h"
-#include "study_point.h"
+#include "json_output.h"
+#include "study/study_point.h"
 #include "text_escape.h"
 
 namespace pik::cli {
@@ -35,8 +36,8 @@ void write_waveform(const PulseAnalysis& analysis, Output& out) {
 
 int run_single(const Options& options, std::string_view separator, Output& out) {
     using Kind = study::Press::Kind;
-    const StudyPoint point = calculate_point(input_texts(options, separator), options.capacitor,
-                                             separator, options.calculate);
+    const study::StudyPoint point = study::calculate_point(
+        input_texts(options, separator), options.capacitor, separator, options.calculate);
     const study::PressOutcome& line = point.line;
     const OutputTexts& shown = point.shown;
     const Kind kind = line.press.kind;

@@ -6,8 +6,8 @@
 #include "json_output.h"
 #include "result_columns.h"
 #include "study/ordered_engine.h"
+#include "study/study_point.h"
 #include "study/sweep.h"
-#include "study_point.h"
 #include "text_escape.h"
 
 namespace pik::cli {
@@ -20,7 +20,7 @@ constexpr std::size_t kPointsPerChunk = 512;
 // One point's row, made on the worker that calculated it: the swept texts,
 // then what a single run prints (a fresh window's result boxes are empty, and
 // an error leaves them so).
-std::string tsv_row(const study::SweepPoint& point, const StudyPoint& p) {
+std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p) {
     std::string row;
     for (const std::string& text : point.swept) row.append(text).push_back('\t');
     const bool error = p.line.press.kind == study::Press::Kind::Error;
@@ -31,7 +31,7 @@ std::string tsv_row(const study::SweepPoint& point, const StudyPoint& p) {
 
 // The single run's JSON object, with the swept texts under "inputs".
 std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& point,
-                     const StudyPoint& p) {
+                     const study::StudyPoint& p) {
     nlohmann::ordered_json j = point_json(p);
     nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < point.swept.size(); ++i)
@@ -65,7 +65,8 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     };
     const auto compute = [&](long long index) {
         const study::SweepPoint point = grid.point(index);
-        const StudyPoint p = calculate_point(point.texts, capacitor, separator, calculate);
+        const study::StudyPoint p =
+            study::calculate_point(point.texts, capacitor, separator, calculate);
         return json ? json_row(grid, point, p) : tsv_row(point, p);
     };
     const auto consume = [&](std::vector<std::string>& rows) {

@@ -3,10 +3,11 @@
 #include <sstream>
 
 #include "cli/error_output.h"
+#include "json_output.h"
 #include "progress_bar.h"
 #include "single_run.h"
+#include "study/study_point.h"
 #include "study/tolerance_study.h"
-#include "study_point.h"
 #include "text_escape.h"
 #include "tolerance_report.h"
 
@@ -26,7 +27,8 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
     if (options.distribution) s.distribution = study::parse_distribution(*options.distribution);
 
     // The nominal values are those the Calculate command reads from the texts.
-    const StudyPoint nominal_point = calculate_point(nominal, capacitor, separator, calculate);
+    const study::StudyPoint nominal_point =
+        study::calculate_point(nominal, capacitor, separator, calculate);
     // A nominal that ends in an error ends the study as it ends a single run.
     if (nominal_point.line.press.kind == study::Press::Kind::Error) {
         write_stderr_line(escape_text(nominal_point.line.press.error));

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "cli/json_number.h"
 #include "command/number_text.h"
 
 namespace pik::cli {
@@ -13,14 +14,6 @@ namespace {
 
 using study::Statistics;
 using study::Tolerance;
-
-// A JSON number as the single run's object writes one: a double; null for a
-// value a double cannot hold (too large, or so small it would read as zero).
-nlohmann::ordered_json number(long double v) {
-    const double d = static_cast<double>(v);
-    if (std::isfinite(d) && (d != 0 || v == 0)) return d;
-    return nullptr;
-}
 
 struct Row {
     const char* name;
@@ -36,7 +29,7 @@ constexpr Row kRows[] = {
 nlohmann::ordered_json statistics_json(const Statistics& s) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     for (const Row& row : kRows)
-        j[row.name] = s.count == 0 ? nlohmann::ordered_json() : number(s.*row.member);
+        j[row.name] = s.count == 0 ? nlohmann::ordered_json() : json_number_or_null(s.*row.member);
     return j;
 }
 
@@ -60,10 +53,11 @@ nlohmann::ordered_json corner_json(const study::Corner& c,
                            inputs = nlohmann::ordered_json::object();
     for (std::size_t j = 0; j < tolerances.size(); ++j) {
         signs[tolerances[j].input->name] = c.high[j] ? "+" : "-";
-        inputs[tolerances[j].input->name] = number(shown_value(tolerances[j], c.params));
+        inputs[tolerances[j].input->name] =
+            json_number_or_null(shown_value(tolerances[j], c.params));
     }
-    return {{"current_A", number(c.current_A)},
-            {"time_s", number(c.time_s)},
+    return {{"current_A", json_number_or_null(c.current_A)},
+            {"time_s", json_number_or_null(c.time_s)},
             {"corner", signs},
             {"inputs", inputs}};
 }
@@ -139,7 +133,7 @@ void write_failing_corners(std::ostream& out, const study::WorstCase& w,
 }  // namespace
 
 void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
-                            const study::ToleranceResult& result, const StudyPoint& nominal,
+                            const study::ToleranceResult& result, const study::StudyPoint& nominal,
                             std::string_view separator) {
     write_failed_samples(out, study, result, separator);
     out << "Tolerance study: " << study.samples << " samples, seed " << study.seed << ", "
@@ -182,8 +176,8 @@ nlohmann::ordered_json tolerance_json(const study::ToleranceStudy& study,
                                       nlohmann::ordered_json nominal) {
     nlohmann::ordered_json tolerances = nlohmann::ordered_json::object();
     for (const Tolerance& t : study.tolerances)
-        tolerances[t.input->name] = {{"minus_pct", number(t.minus_pct)},
-                                     {"plus_pct", number(t.plus_pct)}};
+        tolerances[t.input->name] = {{"minus_pct", json_number_or_null(t.minus_pct)},
+                                     {"plus_pct", json_number_or_null(t.plus_pct)}};
     nlohmann::ordered_json failed = nlohmann::ordered_json::object();
     for (const auto& [reason, count] : result.failed) failed[reason] = count;
 

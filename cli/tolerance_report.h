@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "study/study_point.h"
 #include "study/tolerance_study.h"
-#include "study_point.h"
 
 namespace pik::cli {
 
@@ -15,7 +15,7 @@ namespace pik::cli {
 // by reason and the two worst-case corners. Numbers through the window's
 // writer, with `separator`.
 void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
-                            const study::ToleranceResult& result, const StudyPoint& nominal,
+                            const study::ToleranceResult& result, const study::StudyPoint& nominal,
                             std::string_view separator);
 
 // The same as one JSON object; `nominal` is the single-run object of the
