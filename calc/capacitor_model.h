@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "capacitor.h"
 #include "checked.h"
 
@@ -7,10 +9,13 @@ namespace pik {
 
 // Series R-L-C discharge from the charged bank with zero initial current:
 // L i'' + Rt i' + i/C = 0, i(0) = 0, L i'(0) = UC, Rt = R + RiC.
-// The regime is chosen by comparing Rt with Rcrit = 2 sqrt(L/C); next to Rcrit
-// the comparison and the discriminant under the root can disagree by a rounding
+// A design critical in its decimals, Rt^2 C = 4 L, rarely is so after
+// rounding, so the critically damped formula i = (UC/L) t e^(-Rt t/(2L)) runs
+// wherever |Rt^2 C - 4 L| is within 16 ulps of 4 L. Otherwise the regime is
+// chosen by comparing Rt with Rcrit = 2 sqrt(L/C); next to Rcrit the
+// comparison and the discriminant under the root can disagree by a rounding
 // step, so the computed discriminant has the last word: where it is not
-// positive the critically damped formula i = (UC/L) t e^(-Rt t/(2L)) runs.
+// positive the critically damped formula runs too.
 template <class Real>
 class CapacitorCurrent {
   public:
@@ -18,6 +23,10 @@ class CapacitorCurrent {
         const Real L = p.L, C = p.C, UC = p.UC;
         const Real Rt = Real(p.R) + Real(p.RiC);
         const Real Rcrit = sqrt(L / C) * Real(2);
+        if (critical_in_rounding(value_of(Rt), value_of(Rcrit), p.L, p.C)) {
+            set_critical(Rt, L, UC);
+            return;
+        }
         if (Rt > Rcrit) {
             Real d = (Rt * Rt) / ((L * Real(4)) * L) - Real(1) / (L * C);
             if (d > Real(0)) {
@@ -44,6 +53,7 @@ class CapacitorCurrent {
     Real k() const { return k_; }
     Real alpha() const { return alpha_; }
     Real omega_d() const { return omegaD_; }
+    Real phi() const { return phi_; }
 
     Real operator()(Real t) const {
         switch (regime_) {
@@ -60,6 +70,17 @@ class CapacitorCurrent {
     }
 
   private:
+    // Tested only where Rt and Rcrit already agree to 40 bits, so that Rt^2 C
+    // is of the size of 4 L and neither can leave the range: the test raises
+    // no flag that today's arithmetic would not.
+    static bool critical_in_rounding(long double rt, long double rcrit, long double L,
+                                     long double C) {
+        if (!std::isfinite(rcrit) || !(std::fabs(rt - rcrit) <= rcrit * 0x1p-40L)) return false;
+        const long double four_l = 4 * L;
+        const long double ulp = std::nextafter(four_l, INFINITY) - four_l;
+        return std::fabs(rt * rt * C - four_l) <= 16 * ulp;
+    }
+
     // i = (e^(p1 t) - e^(p2 t)) UC / ((p1 - p2) L), p1,2 = -Rt/(2L) +- beta.
     void set_overdamped(Real Rt, Real L, Real UC, Real d) {
         regime_ = DischargeRegime::Overdamped;

@@ -2,7 +2,9 @@
 
 #include <numbers>
 
-#include "mains.h"
+#include "bank_circuit_model.h"
+#include "mains_circuit_model.h"
+#include "peak_search.h"
 
 namespace pik {
 
@@ -13,12 +15,22 @@ long double mains_omega(const CircuitOptions& o) {
 
 PeakGrid mains_circuit_grid(const CircuitOptions& o) { return {1 / o.frequency_Hz, 0.005L, 10001}; }
 
-void FindPeakMainsCircuit(const TPulseParams& p, const CircuitOptions&, TPeak& peak) {
-    FindPeakGI(p, peak);
+void FindPeakMainsCircuit(const TPulseParams& p, const CircuitOptions& o, TPeak& peak) {
+    scan_with_fault_check(peak, [&p, &o]<class Real>(TPeak& into) {
+        MainsCircuitCurrent<Real> current(p, o);
+        const PeakGrid grid = mains_circuit_grid(o);
+        scan_peak<Real>(current, Real(grid.c1), Real(grid.c2), grid.n, into);
+        return 0;
+    });
 }
 
-DischargeRegime FindPeakBankCircuit(const TPulseParams& p, const CircuitOptions&, TPeak& peak) {
-    return FindPeakE(p, peak);
+DischargeRegime FindPeakBankCircuit(const TPulseParams& p, const CircuitOptions& o, TPeak& peak) {
+    return scan_with_fault_check(peak, [&p, &o]<class Real>(TPeak& into) {
+        const PeakGrid grid = capacitor_peak_grid(p);
+        BankCircuitCurrent<Real> current(p, o);
+        scan_peak<Real>(current, Real(grid.c1), Real(grid.c2), grid.n, into);
+        return current.regime();
+    });
 }
 
 }  // namespace pik

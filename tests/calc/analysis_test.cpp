@@ -219,21 +219,17 @@ const PulseCase kPulseCases[] = {
      {.R = 1.85L},
      PulseRegime::CriticallyDamped,
      Reference{110.36383235143269648L, 0.001L, 0.3L, 22.5L}},
-    // One ulp more: the discriminant is a rounding residue, beta/alpha 5e-10.
-    // The model's samples, a difference of two nearly equal exponentials, keep
-    // only about twelve digits here; the closed forms keep them all.
-    {"CapacitorOverdampedByRounding",
+    // One ulp of R either side: Rt^2 C - 4 L is a few ulps of 4 L, critical
+    // within rounding, and the critically damped formula runs.
+    {"CapacitorOneUlpAboveCritical",
      true,
      {.R = 1.8500000000000000001L},
-     PulseRegime::Overdamped,
-     Reference{110.36383235143269648L, 0.001L, 0.3L, 22.5L},
-     1e-11L,
-     1e-4L},
-    // One ulp less: oscillatory by a rounding residue, wd/alpha 5e-10.
-    {"CapacitorOscillatoryByRounding",
+     PulseRegime::CriticallyDamped,
+     Reference{110.36383235143269648L, 0.001L, 0.3L, 22.5L}},
+    {"CapacitorOneUlpBelowCritical",
      true,
      {.R = 1.8499999999999999999L},
-     PulseRegime::Oscillatory,
+     PulseRegime::CriticallyDamped,
      Reference{110.36383235143269648L, 0.001L, 0.3L, 22.5L}},
     {"CapacitorJustOscillatory",
      true,
@@ -361,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(
     Critical, CriticalPeak,
     ::testing::Values(CriticalCase{"Rt4Ohm", {.R = 3.75L, .L = 0.004L, .RiC = 0.25L}, 1e-18L},
                       CriticalCase{"Rt2OhmFrom185", {.R = 1.85L}, 1e-18L},
-                      // Overdamped by a rounding residue: beta/alpha is 5e-10.
-                      CriticalCase{"OverdampedByRounding", {.R = 1.8500000000000000001L}, 1e-15L}),
+                      // Critical within rounding: the critically damped formula.
+                      CriticalCase{"OneUlpAboveCritical", {.R = 1.8500000000000000001L}, 1e-18L}),
     [](const auto& info) { return info.param.name; });
 
 // An arithmetic fault leaves only the values it struck without a number, with
