@@ -106,6 +106,14 @@ def mains_current(p):
             (t3, span, decay(third(t3), t3))], span, fastest
 
 
+def ulp64(x):
+    """The spacing of 64-bit-significand numbers at the positive fraction x."""
+    e = x.numerator.bit_length() - x.denominator.bit_length()
+    if Fraction(2) ** e > x:
+        e -= 1
+    return Fraction(2) ** (e - 63)
+
+
 def capacitor_current(p):
     """The discharge's one piece, its span and its regime."""
     L, C, UC = p["L"], p["C"], p["UC"]
@@ -113,6 +121,10 @@ def capacitor_current(p):
     a = Rt / (2 * L)
     d = a * a - 1 / (L * C)  # exact: the regime is not a rounding's choice
     regime = "Overdamped" if d > 0 else "Oscillatory" if d < 0 else "CriticallyDamped"
+    # The program's rule: within 16 ulps (64-bit significand) of 4 L, Rt^2 C = 4 L
+    # is critical, and the critically damped formula runs.
+    if abs(Rt * Rt * C - 4 * L) <= 16 * ulp64(4 * L):
+        regime = "CriticallyDamped"
     a, k = num(a), num(UC) / num(L)
     if d > 0:
         b = mp.sqrt(num(d))
