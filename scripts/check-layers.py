@@ -37,7 +37,7 @@ QT_LAYERS = {"locale", "ui"}
 NO_IO_LAYERS = {"calc"}
 IO_HEADERS = {"iostream", "istream", "ostream", "fstream", "sstream", "cstdio", "stdio.h",
               "filesystem", "print", "format"}
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".cxx")
+SOURCE_SUFFIXES = (".h", ".hpp", ".inc", ".cpp", ".cc", ".cxx")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT_HEADER = re.compile(r"^(Q[A-Za-z0-9]*|qt[a-z]*)(/|$)")

@@ -1,10 +1,13 @@
-// The study summary on a spread of circuits: the same peak and I2t as the
-// full analysis, no grid sample of the peak search above its peak, and its
-// I2t against an extrapolated Simpson rule on the model's samples.
+// The study summary on a spread of circuits: bit for bit the peak and I2t of
+// the full analysis (it takes the same closed forms without the grid scan, so
+// any difference is a drift between the two), no grid sample of the peak
+// search above its peak, and its I2t against an extrapolated Simpson rule on
+// the model's samples.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <tuple>
 
@@ -16,11 +19,17 @@
 namespace pik {
 namespace {
 
-long double relative_difference(const AnalysisValue& a, const AnalysisValue& b) {
-    EXPECT_TRUE(a.available()) << a.reason;
-    EXPECT_TRUE(b.available()) << b.reason;
-    if (!a.available() || !b.available()) return INFINITY;
-    return std::fabs(*a.value - *b.value) / std::fabs(*b.value);
+// Available in both, and the same value bit for bit.
+void expect_identical(const AnalysisValue& summary, const AnalysisValue& analysis,
+                      const char* name) {
+    EXPECT_TRUE(summary.available()) << name << ": " << summary.reason;
+    EXPECT_EQ(summary.available(), analysis.available()) << name;
+    EXPECT_EQ(summary.reason, analysis.reason) << name;
+    if (!summary.available() || !analysis.available()) return;
+    // The 80-bit value's ten bytes, without the padding: -0 and +0 differ too.
+    const long double s = *summary.value, a = *analysis.value;
+    EXPECT_EQ(std::memcmp(&s, &a, 10), 0)
+        << name << ": " << static_cast<double>(s) << " against " << static_cast<double>(a);
 }
 
 TPulseParams circuit(long double R, long double L, long double TImp, long double C) {
@@ -42,9 +51,9 @@ void expect_summary_matches(const TPulseParams& p, bool capacitor, const test::F
     const PulseSummary s = summarise_pulse(p, capacitor);
     const PulseAnalysis a = analyse_pulse(p, capacitor);
     EXPECT_EQ(s.regime, a.regime);
-    EXPECT_LT(relative_difference(s.exact_peak_current_A, a.exact_peak_current_A), 1e-10L);
-    EXPECT_LT(relative_difference(s.exact_peak_time_s, a.exact_peak_time_s), 1e-10L);
-    EXPECT_LT(relative_difference(s.i2t_A2s, a.i2t_A2s), 1e-10L);
+    expect_identical(s.exact_peak_current_A, a.exact_peak_current_A, "peak current");
+    expect_identical(s.exact_peak_time_s, a.exact_peak_time_s, "peak time");
+    expect_identical(s.i2t_A2s, a.i2t_A2s, "I2t");
     if (!s.exact_peak_current_A.available() || !s.i2t_A2s.available()) return;
 
     const long double peak = *s.exact_peak_current_A.value;

@@ -80,6 +80,12 @@ std::vector<std::string> mixed_input(int count) {
     return lines;
 }
 
+// pik-calc hands its workers chunks of 128 lines, at most two a thread in
+// flight. 800 lines are six full chunks and a short seventh: with 2 threads
+// new chunks are produced as old ones are written, with 7 every thread has
+// one, with 16 some have none; six boundaries between chunks in every run.
+constexpr int kLines = 800;
+
 std::string joined(const std::vector<std::string>& lines, std::size_t count) {
     std::string text;
     for (std::size_t i = 0; i < count; ++i) text.append(lines[i]).push_back('\n');
@@ -123,7 +129,7 @@ std::vector<std::string> sequential_reference(const std::vector<std::string>& li
 }
 
 TEST(PikCalcBatchJobs, EveryThreadCountWritesTheSequentialOutput) {
-    const std::vector<std::string> lines = mixed_input(3000);
+    const std::vector<std::string> lines = mixed_input(kLines);
     const std::string input = joined(lines, lines.size());
     const std::string expected = joined(sequential_reference(lines), lines.size());
     for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=7", "--jobs=16"}) {
@@ -135,7 +141,7 @@ TEST(PikCalcBatchJobs, EveryThreadCountWritesTheSequentialOutput) {
 }
 
 TEST(PikCalcBatchJobs, JsonLinesAreTheSameForEveryThreadCount) {
-    const std::vector<std::string> lines = mixed_input(1500);
+    const std::vector<std::string> lines = mixed_input(kLines);
     const std::string input = joined(lines, lines.size());
     const Outcome one = run_pik_calc({"--batch", "--json", "--separator=.", "--jobs=1"}, input);
     EXPECT_EQ(one.status, 0);
@@ -149,8 +155,8 @@ TEST(PikCalcBatchJobs, JsonLinesAreTheSameForEveryThreadCount) {
 }
 
 TEST(PikCalcBatchJobs, MalformedLineStopsAfterExactlyTheLinesBeforeIt) {
-    std::vector<std::string> lines = mixed_input(2500);
-    const std::size_t bad = 1733;
+    std::vector<std::string> lines = mixed_input(kLines);
+    const std::size_t bad = 533;  // inside the fifth chunk
     lines[bad] = "mains\t1\t2";
     const std::string input = joined(lines, lines.size());
     const std::vector<std::string> before(lines.begin(), lines.begin() + bad);
@@ -159,7 +165,7 @@ TEST(PikCalcBatchJobs, MalformedLineStopsAfterExactlyTheLinesBeforeIt) {
         Outcome r = run_pik_calc({"--batch", "--separator=.", jobs}, input);
         EXPECT_EQ(r.status, 65) << jobs;
         EXPECT_TRUE(r.out == expected) << jobs << ": output differs from the lines before the stop";
-        EXPECT_EQ(r.err, "pik-calc: line 1734: expected 9 tab-separated fields, found 3\n") << jobs;
+        EXPECT_EQ(r.err, "pik-calc: line 534: expected 9 tab-separated fields, found 3\n") << jobs;
     }
 }
 
