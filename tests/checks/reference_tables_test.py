@@ -29,7 +29,7 @@ def read(path):
         return f.read()
 
 
-# One mains and one bank case, as the analysis tests write them.
+# Cases as the analysis tests write them: each but the first is wrong in one way.
 PULSE_CASES = """
 TPulseParams initial_params() {
     TPulseParams p;
@@ -45,15 +45,30 @@ TPulseParams initial_params() {
     return p;
 }
 const PulseCase kPulseCases[] = {
-    {"Mains10msInitialTexts",
+    {"Right",
+     true,
+     {.R = 3.75L, .L = 0.004L, .RiC = 0.25L},
+     PulseRegime::CriticallyDamped,
+     Reference{55.1819161757163482393285655242L, 0.002L, 0.3L, 11.25L}},
+    {"PeakCurrentOffInThe17thDigit",
      false,
      {},
      PulseRegime::Mains,
-     Reference{696.68078480054443542L, 0.007133167206371036466L, 8.91077249652908372L,
+     Reference{696.68078480054453542L, 0.007133167206371036466L, 8.91077249652908372L,
                3502.9680737463524145L}},
-    {"CapacitorCriticalRt4",
+    {"ChargeOff",
      true,
      {.R = 3.75L, .L = 0.004L, .RiC = 0.25L},
+     PulseRegime::CriticallyDamped,
+     Reference{55.1819161757163482393285655242L, 0.002L, 0.3000000000001L, 11.25L}},
+    {"WrongRegime",
+     true,
+     {.R = 3.75L, .L = 0.004L, .RiC = 0.25L},
+     PulseRegime::Overdamped,
+     Reference{55.1819161757163482393285655242L, 0.002L, 0.3L, 11.25L}},
+    {"InputChangedUnderItsReference",
+     true,
+     {.R = 3.74L, .L = 0.004L, .RiC = 0.25L},
      PulseRegime::CriticallyDamped,
      Reference{55.1819161757163482393285655242L, 0.002L, 0.3L, 11.25L}},
 };
@@ -87,24 +102,17 @@ class ExtendedMathTables(unittest.TestCase):
 
 
 class PulseReferences(unittest.TestCase):
-    CASES = [
-        ("as written", "", "", 0, "2 references compared, 0 cases differ"),
-        ("peak current off in the 17th digit", "696.68078480054443542L", "696.68078480054453542L", 1,
-         "Mains10msInitialTexts: current 696.68078480054453542L written"),
-        ("charge of the bank off", "0.002L, 0.3L", "0.002L, 0.3000000000001L", 1,
-         "CapacitorCriticalRt4: charge"),
-        ("wrong regime", "PulseRegime::CriticallyDamped", "PulseRegime::Overdamped", 1,
-         "regime Overdamped written, CriticallyDamped computed"),
-        ("an input changed under its reference", "{.R = 3.75L,", "{.R = 3.76L,", 1,
-         "CapacitorCriticalRt4: regime"),
-    ]
-
-    def test_cases(self):
-        for name, old, new, status, text in self.CASES:
-            with self.subTest(name):
-                code, report = run("pulse_references", PULSE_CASES.replace(old, new, 1))
-                self.assertEqual(code, status, report)
-                self.assertIn(text, report)
+    def test_each_wrong_case_is_reported(self):
+        code, report = run("pulse_references", PULSE_CASES)
+        self.assertEqual(code, 1, report)
+        for text in ["PeakCurrentOffInThe17thDigit: current 696.68078480054453542L written",
+                     "ChargeOff: charge 0.3000000000001L written",
+                     "WrongRegime: regime Overdamped written, CriticallyDamped computed",
+                     "InputChangedUnderItsReference: regime CriticallyDamped written, Oscillatory",
+                     "5 cases read, 5 references compared, 4 cases differ"]:
+            self.assertIn(text, report)
+        self.assertNotIn("Right:", report)
+        self.assertNotIn("PeakCurrentOffInThe17thDigit: time", report)
 
     def test_no_case_read_fails(self):
         code, report = run("pulse_references", "TPulseParams initial_params() {\n}\n")
