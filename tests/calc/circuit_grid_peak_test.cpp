@@ -88,7 +88,9 @@ void expect_bank_as_today(const TPulseParams& p, const std::string& what) {
     const Scan general =
         scan([&](Scan& s) { s.regime = FindPeakBankCircuit(p, CircuitOptions{}, s.peak); });
     expect_same_scan(today, general, what);
-    if (!today.fault) EXPECT_EQ(today.regime, general.regime) << what;
+    if (!today.fault) {
+        EXPECT_EQ(today.regime, general.regime) << what;
+    }
 }
 
 struct TodayCase {
