@@ -1,16 +1,10 @@
 #include "study/batch_press.h"
 
-#include "calc/checked.h"
-#include "command/number_text.h"
+#include "command/command_error.h"
 
 namespace pik::study {
 
 namespace {
-
-Press error_press(std::string text) {
-    text += '.';
-    return {Press::Kind::Error, {}, std::move(text)};
-}
 
 // Grid times are never negative, so a Tmax still at this value was not set.
 constexpr long double kTmaxNotSet = -1.0L;
@@ -24,10 +18,8 @@ Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor
         const auto kind =
             r.outcome == Outcome::CheckFailed ? Press::Kind::CheckFailed : Press::Kind::Calculated;
         return {kind, std::move(r.texts), {}};
-    } catch (const ConversionError& e) {
-        return error_press(e.message());
-    } catch (const FloatingPointError& e) {
-        return error_press(e.what());
+    } catch (const std::runtime_error& e) {
+        return {Press::Kind::Error, {}, error_box_text(command_error_message(e))};
     }
 }
 

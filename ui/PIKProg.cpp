@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "command/calculate.h"
+#include "command/command_error.h"
 #include "command/messages.h"
 #include "command/number_text.h"
 #include "ui/application.h"
@@ -270,11 +271,8 @@ void TfPIK::bProcessClick() {
             case pik::Outcome::NoSource:
                 break;
         }
-    } catch (const pik::ConversionError& error) {
-        // The whole message: what() would end at a NUL pasted into a box.
-        show_error_box(this, QString::fromStdString(error.message()));
     } catch (const std::runtime_error& error) {
-        show_error_box(this, QString::fromStdString(error.what()));
+        show_error_box(this, QString::fromStdString(pik::command_error_message(error)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStyleFactory>
 
+#include "command/command_error.h"
 #include "ui/pictures.h"
 
 void configure_application(QApplication& application) {
@@ -23,7 +24,8 @@ QString application_title(const QString& programFile) {
 QString application_title() { return application_title(QCoreApplication::arguments().value(0)); }
 
 void show_error_box(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, application_title(), message + QLatin1Char('.'),
+    QMessageBox box(QMessageBox::Critical, application_title(),
+                    QString::fromStdString(pik::error_box_text(message.toStdString())),
                     QMessageBox::Ok, parent);
     // The message quotes what the user typed; it must never be read as markup.
     box.setTextFormat(Qt::PlainText);
