@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 
 #include "cli/error_output.h"
@@ -45,8 +46,8 @@ void ProgressBar::update(long long done) {
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     std::string left = "--:--";
     if (done > 0)
-        left = clock_time(static_cast<long long>(
-            elapsed * static_cast<double>(total_ - done) / static_cast<double>(done) + 0.5));
+        left = clock_time(
+            std::llround(elapsed * static_cast<double>(total_ - done) / static_cast<double>(done)));
     std::string line = "\r[";
     line.append(static_cast<std::size_t>(filled), '#')
         .append(static_cast<std::size_t>(kBarWidth - filled), '.')

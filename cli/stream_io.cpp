@@ -9,7 +9,7 @@ namespace pik::cli {
 
 namespace {
 
-constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string failure(std::string_view what, std::string_view name, int error) {

@@ -186,7 +186,8 @@ std::string write_decimal_digits(std::string digits, int exponent, std::string_v
     }
     if (exponent >= 0) return text.append(digits).append(static_cast<std::size_t>(exponent), '0');
     if (length > -exponent) {
-        const std::size_t whole = static_cast<std::size_t>(length + exponent);
+        const int whole_digits = length + exponent;
+        const auto whole = static_cast<std::size_t>(whole_digits);
         return text.append(digits, 0, whole).append(separator).append(digits, whole);
     }
     return text.append("0")

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (.clang-tidy) on every source file of the layers without the
+# window: calc, command, locale, platform, study and cli. Fails on any finding.
+#
+# Usage: scripts/tidy.sh [build-dir]   (default: build; its compile_commands.json
+# is used, and the build is configured first when it is missing)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build}"
+
+if [ ! -f "$build/compile_commands.json" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+# Generated headers (the manual's, the moc files) must exist for the parse.
+cmake --build "$build"
+
+cd "$root"
+mapfile -t files < <(git ls-files 'calc/*.cpp' 'command/*.cpp' 'locale/*.cpp' 'platform/*.cpp' \
+                                  'study/*.cpp' 'cli/*.cpp')
+[ ${#files[@]} -gt 0 ] || { echo "tidy: no source file found" >&2; exit 1; }
+echo "tidy: ${#files[@]} files"
+run-clang-tidy-14 -quiet -p "$build" -j "$(nproc)" "${files[@]/#/$root/}"
