@@ -1,9 +1,11 @@
 #include "number_text.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "subnormal.h"
@@ -85,14 +87,28 @@ bool parse(std::string_view t, std::string_view separator, DecimalText& out) {
     return true;
 }
 
-// std::from_chars on "digits e power", which it reads correctly rounded.
+// The C library's strtold on "digits" or "digits e power": correctly rounded on
+// glibc and in MinGW-w64's (gdtoa). std::from_chars is not used for long double:
+// MinGW's reads through double, so "0.1" would get double's bits and "1e4000" would
+// be out of range. The text holds no decimal separator and no locale's grouping, so
+// the C locale that Qt replaces plays no part. Returns false when the value lies
+// outside the normal extended range (strtold's ERANGE: overflow or underflow).
+bool read_plain_decimal(const std::string& text, long double& value) {
+    char* end = nullptr;
+    const int saved_errno = errno;
+    errno = 0;
+    value = std::strtold(text.c_str(), &end);
+    const bool in_range = errno != ERANGE;
+    errno = saved_errno;
+    return in_range && end == text.c_str() + text.size();
+}
+
 // Returns false when the value lies outside the normal extended range.
 bool convert_normal(const DecimalText& d, long double& value) {
     std::string text = d.digits;
     text += 'e';
     text += std::to_string(d.power);
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    return read_plain_decimal(text, value);
 }
 
 // Whether the mantissa's digits, as one whole number, exceed the extended range.
@@ -103,7 +119,7 @@ bool integer_exceeds_range(const DecimalText& d) {
     std::string whole = d.digits;
     whole.append(static_cast<std::size_t>(d.trailing_zeros), '0');
     long double value;
-    return std::from_chars(whole.data(), whole.data() + whole.size(), value).ec != std::errc();
+    return !read_plain_decimal(whole, value);
 }
 
 }  // namespace

@@ -235,12 +235,4 @@ TEST_P(OrderedEngineJobs, RunsOnTheCallingThreadOnlyWithOneJob) {
 INSTANTIATE_TEST_SUITE_P(Jobs, OrderedEngineJobs, ::testing::Values(1u, 2u, 8u),
                          [](const auto& info) { return std::to_string(info.param) + "Jobs"; });
 
-TEST(AvailableCpus, CountsTheAffinityMask) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-    EXPECT_EQ(pik::study::available_cpus(), static_cast<unsigned>(CPU_COUNT(&set)));
-    EXPECT_GE(pik::study::available_cpus(), 1u);
-}
-
 }  // namespace

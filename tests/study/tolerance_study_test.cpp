@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ FactorLaw truncated_normal_law(double pct) {
     return {[=](double p) { return 1 + sigma * inverse_normal_cdf(lo + p * mass); },
             [=](double p) {
                 const double z = inverse_normal_cdf(lo + p * mass);
-                return std::exp(-z * z / 2) / std::sqrt(2 * M_PI) / mass / sigma;
+                return std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi) / mass / sigma;
             }};
 }
 
@@ -113,7 +114,8 @@ TEST_P(ProportionalInput, PercentilesAreTheDistributionsScaled) {
     const bool uniform = c.distribution == Distribution::Uniform;
     const double expected_sd =
         uniform ? 2 * c.pct / 100 / std::sqrt(12.0)
-                : c.pct / 300 * std::sqrt(1 - 6 * std::exp(-4.5) / std::sqrt(2 * M_PI) / mass);
+                : c.pct / 300 *
+                      std::sqrt(1 - 6 * std::exp(-4.5) / std::sqrt(2 * std::numbers::pi) / mass);
     const double kurtosis = uniform ? 1.8 : 3.0;
     EXPECT_NEAR(sd / expected_sd, 1.0, 5 * std::sqrt((kurtosis - 1) / (4 * n)));
     EXPECT_NEAR(static_cast<double>(r.time_s.min / nominal_result.time_s), 1.0, 1e-9);
