@@ -35,17 +35,10 @@ nlohmann::ordered_json statistics_json(const Statistics& s) {
 
 // The value of an input as the user types it: the capacitance in microfarads.
 long double shown_value(const Tolerance& t, const TPulseParams& p) {
-    const long double v = p.*t.input->param;
-    return t.input->param == &TPulseParams::C ? v * 1e6L : v;
+    return typed_value(*t.input, p);
 }
 
-const char* unit(const Tolerance& t) {
-    const auto param = t.input->param;
-    if (param == &TPulseParams::L) return "H";
-    if (param == &TPulseParams::C) return "uF";
-    if (param == &TPulseParams::Ed || param == &TPulseParams::UC) return "V";
-    return "ohm";
-}
+const char* unit(const Tolerance& t) { return t.input->unit; }
 
 nlohmann::ordered_json corner_json(const study::Corner& c,
                                    const std::vector<Tolerance>& tolerances) {

@@ -2,15 +2,13 @@
 
 #include "calc/capacitor.h"
 #include "calc/mains.h"
+#include "command/input_fields.h"
 #include "messages.h"
 #include "number_text.h"
 
 namespace pik {
 
 namespace {
-
-// The capacitance box is in microfarads.
-constexpr long double kFaradsPerMicrofarad = 0.000001L;
 
 // Accepted bank capacitance, farads: a tenth of a microfarad below 100 uF
 // and one microfarad above 1000 uF still pass.
@@ -62,14 +60,8 @@ CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags f
     // Each field takes its new value as soon as its text is read; a text that
     // is not a number stops here with the fields after it untouched.
     TPulseParams& p = state.params;
-    p.R = read_number(in.R, separator);
-    p.L = read_number(in.L, separator);
-    p.Ed = read_number(in.Ed, separator);
-    p.Ri = read_number(in.Ri, separator);
-    p.TImp = read_number(in.TImp, separator);
-    p.C = read_number(in.C, separator) * kFaradsPerMicrofarad;
-    p.UC = read_number(in.UC, separator);
-    p.RiC = read_number(in.RiC, separator);
+    for (const InputField& field : kInputFields)
+        p.*field.param = read_number(in.*field.text, separator) * field.to_si;
 
     if (const char* message = first_failed_check(p, options.ranges))
         return {Outcome::CheckFailed, {"", "", message}};
