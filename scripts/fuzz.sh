@@ -10,11 +10,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 runs="${PIK_FUZZ_RUNS:-20000}"
-targets=(read_number_fuzz calculate_fuzz)
+targets=(read_number_fuzz calculate_fuzz sweep_spec_fuzz tolerance_spec_fuzz batch_line_fuzz)
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPIK_BUILD_FUZZ=ON -DPIK_BUILD_GUI=OFF -DPIK_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
+    -DPIK_BUILD_FUZZ=ON -DPIK_BUILD_GUI=OFF -DPIK_BUILD_BENCH=OFF -DBUILD_TESTING=OFF \
+    ${PIK_WERROR:+-DPIK_WERROR=$PIK_WERROR}
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 work="$(mktemp -d)"
