@@ -37,17 +37,9 @@ std::string conversion_message(std::string_view trimmed_text) {
     return std::string(utf8::first_characters(message, kMessageCharacters));
 }
 
-// A number as written: its significant digits taken as one whole number,
-// times ten to the power `power`.
-struct DecimalText {
-    bool negative = false;
-    std::string digits;  // no leading or trailing zeros; empty for zero
-    std::int64_t power = 0;
-    std::int64_t trailing_zeros = 0;  // of the mantissa, which digits * 10^trailing_zeros is
-};
+}  // namespace
 
-// Parses the grammar; returns false for a text that is not a number.
-bool parse(std::string_view t, std::string_view separator, DecimalText& out) {
+bool parse_decimal(std::string_view t, std::string_view separator, DecimalDigits& out) {
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) out.negative = t[i++] == '-';
 
@@ -87,6 +79,8 @@ bool parse(std::string_view t, std::string_view separator, DecimalText& out) {
     return true;
 }
 
+namespace {
+
 // The C library's strtold on "digits" or "digits e power": correctly rounded on
 // glibc and in MinGW-w64's (gdtoa). std::from_chars is not used for long double:
 // MinGW's reads through double, so "0.1" would get double's bits and "1e4000" would
@@ -104,7 +98,7 @@ bool read_plain_decimal(const std::string& text, long double& value) {
 }
 
 // Returns false when the value lies outside the normal extended range.
-bool convert_normal(const DecimalText& d, long double& value) {
+bool convert_normal(const DecimalDigits& d, long double& value) {
     std::string text = d.digits;
     text += 'e';
     text += std::to_string(d.power);
@@ -112,7 +106,7 @@ bool convert_normal(const DecimalText& d, long double& value) {
 }
 
 // Whether the mantissa's digits, as one whole number, exceed the extended range.
-bool integer_exceeds_range(const DecimalText& d) {
+bool integer_exceeds_range(const DecimalDigits& d) {
     const std::int64_t count = static_cast<std::int64_t>(d.digits.size()) + d.trailing_zeros;
     if (count < kMaxIntegerDigits) return false;
     if (count > kMaxIntegerDigits) return true;
@@ -137,8 +131,8 @@ std::string_view trim_blanks(std::string_view text) {
 
 long double read_number(std::string_view text, std::string_view separator) {
     const std::string_view trimmed = trim_blanks(text);
-    DecimalText d;
-    if (!parse(trimmed, separator, d)) throw ConversionError(trimmed);
+    DecimalDigits d;
+    if (!parse_decimal(trimmed, separator, d)) throw ConversionError(trimmed);
     if (d.digits.empty()) return d.negative ? -0.0L : 0.0L;
     if (integer_exceeds_range(d)) throw ConversionError(trimmed);
 
@@ -180,34 +174,32 @@ std::string write_number(long double value, std::string_view separator) {
             ++x;
         }
     }
-    digits.erase(digits.find_last_not_of('0') + 1);
+    return lay_out_digits(std::move(digits), value < 0, x - 1, {-4, 3, 'E'}, separator);
+}
 
-    std::string out = value < 0 ? "-" : "";
-    if (x >= -3 && x <= 4) {
-        if (x > 0) {
-            std::string integer = digits.substr(0, std::min<std::size_t>(x, digits.size()));
-            integer.resize(static_cast<std::size_t>(x), '0');
-            out += integer;
-            if (digits.size() > static_cast<std::size_t>(x)) {
-                out += separator;
-                out += digits.substr(static_cast<std::size_t>(x));
-            }
-        } else {
-            out += '0';
-            out += separator;
-            out.append(static_cast<std::size_t>(-x), '0');
-            out += digits;
-        }
-    } else {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += separator;
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += std::to_string(x - 1);
+std::string lay_out_digits(std::string digits, bool negative, int leading_exponent,
+                           DigitLayout layout, std::string_view separator) {
+    if (digits.empty() || digits[0] == '0') return "0";
+    digits.erase(digits.find_last_not_of('0') + 1);
+    const int length = static_cast<int>(digits.size());
+    std::string text = negative ? "-" : "";
+    if (leading_exponent < layout.min_plain || leading_exponent > layout.max_plain) {
+        text += digits[0];
+        if (length > 1) text.append(separator).append(digits, 1);
+        text += layout.exponent_letter;
+        return text.append(std::to_string(leading_exponent));
     }
-    return out;
+    const int whole_digits = leading_exponent + 1;  // before the separator
+    if (whole_digits >= length)
+        return text.append(digits).append(static_cast<std::size_t>(whole_digits - length), '0');
+    if (whole_digits > 0) {
+        const auto whole = static_cast<std::size_t>(whole_digits);
+        return text.append(digits, 0, whole).append(separator).append(digits, whole);
+    }
+    return text.append("0")
+        .append(separator)
+        .append(static_cast<std::size_t>(-whole_digits), '0')
+        .append(digits);
 }
 
 std::string write_number_full(long double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,22 @@ class ConversionError : public std::runtime_error {
 // Removes leading and trailing bytes with codes up to 32 (space and controls).
 std::string_view trim_blanks(std::string_view text);
 
+// A decimal number as written: its significant digits taken as one whole
+// number, times ten to the power `power`.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits;  // no leading or trailing zeros; empty for zero
+    std::int64_t power = 0;
+    std::int64_t trailing_zeros = 0;  // of the mantissa as typed: digits * 10^trailing_zeros
+};
+
+// The one decimal grammar of every number read: optional sign, digits with an
+// optional decimal separator (at least one digit or the separator), optional
+// exponent (E or e, optional sign, digits; an exponent of 5000 or more is no
+// number). `text` is taken as it is, untrimmed. Returns false for a text that
+// is not a number, whatever its value.
+bool parse_decimal(std::string_view text, std::string_view separator, DecimalDigits& out);
+
 // Reads a decimal number: optional sign, digits with an optional decimal
 // separator, optional exponent (E or e, optional sign, digits). `separator` is
 // one character in UTF-8. The text is trimmed first; throws ConversionError
@@ -28,6 +45,22 @@ std::string_view trim_blanks(std::string_view text);
 // digits form lies beyond the extended range. A value too small for the range
 // reads as a subnormal number or zero.
 long double read_number(std::string_view text, std::string_view separator);
+
+// How decimal digits are laid out: plainly while the exponent of the leading
+// digit lies in [min_plain, max_plain], else as d.ddd, the letter and the
+// exponent of the leading digit.
+struct DigitLayout {
+    int min_plain;
+    int max_plain;
+    char exponent_letter;
+};
+
+// The one writer of the layout of decimal digits: `digits` (significant
+// digits from the first that is not zero; trailing zeros are dropped), the
+// first one times ten to the power `leading_exponent`, a '-' first when
+// `negative`; "0" when `digits` is empty or starts with a zero.
+std::string lay_out_digits(std::string digits, bool negative, int leading_exponent,
+                           DigitLayout layout, std::string_view separator);
 
 // Writes a finite value with 4 significant digits: fixed notation for decimal
 // exponents -3..4, else d.dddEx; trailing zeros dropped, halves away from zero.

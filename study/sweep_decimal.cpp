@@ -16,8 +16,6 @@ namespace {
 // 1e7 intervals.
 constexpr int kMaxAlignedDigits = 30;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 std::string digits_of(unsigned __int128 value) {
     std::string s;
     do {
@@ -50,6 +48,9 @@ std::string not_a_number(std::string_view text) {
     return message;
 }
 
+// A sweep's values are plain for a leading digit from 10^-7 to 10^20.
+constexpr DigitLayout kSweepLayout{-7, 20, 'e'};
+
 }  // namespace
 
 Decimal read_decimal(std::string_view text, std::string_view separator) {
@@ -58,37 +59,11 @@ Decimal read_decimal(std::string_view text, std::string_view separator) {
     } catch (const ConversionError&) {
         throw std::invalid_argument(not_a_number(text));
     }
-    // read_number accepted it, so the grammar holds and only the digits are taken here.
-    const std::string_view t = trim_blanks(text);
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-    std::string digits;
-    int exponent = 0;
-    for (; i < t.size() && is_digit(t[i]); ++i) digits += t[i];
-    if (t.substr(i).starts_with(separator)) {
-        for (i += separator.size(); i < t.size() && is_digit(t[i]); ++i) {
-            digits += t[i];
-            --exponent;
-        }
-    }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        bool negative_exponent = false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative_exponent = t[i++] == '-';
-        int e = 0;
-        for (; i < t.size() && is_digit(t[i]); ++i)
-            if (e < 100000) e = e * 10 + (t[i] - '0');
-        exponent += negative_exponent ? -e : e;
-    }
-    const std::size_t first = digits.find_first_not_of('0');
-    if (first == std::string::npos) return {0, 0};
-    digits.erase(0, first);
-    while (digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
-    }
-    if (digits.size() > kMaxAlignedDigits) {
+    // read_number accepted it (its value is in range), so the grammar holds.
+    DecimalDigits d;
+    (void)parse_decimal(trim_blanks(text), separator, d);
+    if (d.digits.empty()) return {0, 0};
+    if (d.digits.size() > kMaxAlignedDigits) {
         std::string message = "'";
         message.append(text)
             .append("' has more than ")
@@ -97,8 +72,8 @@ Decimal read_decimal(std::string_view text, std::string_view separator) {
         throw std::invalid_argument(message);
     }
     __int128 mantissa = 0;
-    for (char c : digits) mantissa = mantissa * 10 + (c - '0');
-    return {negative ? -mantissa : mantissa, exponent};
+    for (char c : d.digits) mantissa = mantissa * 10 + (c - '0');
+    return {d.negative ? -mantissa : mantissa, static_cast<int>(d.power)};
 }
 
 LinearDecimalSteps::LinearDecimalSteps(Decimal from, Decimal to, long long intervals)
@@ -164,36 +139,13 @@ std::string LinearDecimalSteps::text(long long index, std::string_view separator
 }
 
 std::string write_decimal_digits(std::string digits, int exponent, std::string_view separator) {
-    std::string sign;
-    if (!digits.empty() && digits[0] == '-') {
-        sign = "-";
-        digits.erase(0, 1);
-    }
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (negative) digits.erase(0, 1);
     const std::size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) return "0";
     digits.erase(0, first);
-    while (digits.back() == '0') {
-        digits.pop_back();
-        ++exponent;
-    }
-    const int length = static_cast<int>(digits.size());
-    const int leading_exponent = length - 1 + exponent;
-    std::string text = sign;
-    if (leading_exponent < -7 || leading_exponent > 20) {
-        text += digits[0];
-        if (length > 1) text.append(separator).append(digits, 1);
-        return text.append("e").append(std::to_string(leading_exponent));
-    }
-    if (exponent >= 0) return text.append(digits).append(static_cast<std::size_t>(exponent), '0');
-    if (length > -exponent) {
-        const int whole_digits = length + exponent;
-        const auto whole = static_cast<std::size_t>(whole_digits);
-        return text.append(digits, 0, whole).append(separator).append(digits, whole);
-    }
-    return text.append("0")
-        .append(separator)
-        .append(static_cast<std::size_t>(-exponent - length), '0')
-        .append(digits);
+    const int leading_exponent = static_cast<int>(digits.size()) - 1 + exponent;
+    return lay_out_digits(std::move(digits), negative, leading_exponent, kSweepLayout, separator);
 }
 
 std::string write_rounded(long double value, int digits, std::string_view separator) {
