@@ -1,129 +1,96 @@
 #include "capacitor_pulse.h"
 
 #include <cmath>
+#include <memory>
+#include <numbers>
+#include <type_traits>
 
+#include "brent_root.h"
 #include "capacitor_model.h"
-#include "decay_integral.h"
+#include "discharge_forms.h"
 
 namespace pik {
 
 namespace {
 
-using Model = CapacitorCurrent<long double>;
+using namespace discharge;
 
-// Overdamped: i = k (e^(p1 t) - e^(p2 t)) with p2 < p1 < 0. Written with the
-// decay rates a = -p1 and b = -p2. At extreme damping the model's p1 = beta -
-// alpha can round to zero or even above it; its current then never turns, and
-// neither does this one.
-struct Overdamped {
-    long double a, b, k;
+// The discharge's ring in one of its closed forms, from 0 to `end`: for ever
+// with a gap, or up to the switch's moment.
+template <class Form>
+class RingPiece : public PulsePiece {
+  public:
+    RingPiece(const Form& form, long double end, long double span, long double u)
+        : PulsePiece(0, end), form_(form), span_(span), u_(u) {}
 
-    explicit Overdamped(const Model& m) : a(-m.p1()), b(-m.p2()), k(m.k()) {}
+    long double current(long double t) const override { return form_.current(t); }
 
-    // k e^(-a t) (1 - e^(-(b - a) t)): no cancellation when b is close to a.
-    long double current(long double t) const {
-        return -k * std::exp(-a * t) * std::expm1(-(b - a) * t);
+    // The peak comes before the switch's moment: at the peak u_C = Rt i > 0.
+    std::optional<PulsePeak> maximum() const override {
+        const long double t = form_.peak_time(span_);
+        return PulsePeak{t, form_.current(t)};
     }
 
-    // ln(b/a)/(b - a) as log1p((b - a)/a)/(b - a); a current that never turns
-    // (a rounded to zero) rises to the span's end.
-    long double peak_time(long double span) const {
-        if (!(a > 0)) return span;
-        return std::fmin(std::log1p((b - a) / a) / (b - a), span);
+    long double integral(int power, long double T) const override {
+        const long double until = std::fmin(T, end());
+        if (std::isinf(until)) return power == 1 ? form_.whole_charge() : form_.whole_i2t();
+        return power == 1 ? form_.charge(until) : form_.i2t(until);
     }
 
-    // Where the rates are far apart (b >= 3a) the integral of each exponential
-    // is taken over [0, T] on its own; nearer to critical damping those two
-    // nearly cancel, and the integral is the whole discharge's, in closed
-    // form, less the tail beyond T. Over the peak search's span, fifty
-    // undamped periods, alpha T is about 314 zeta, so a T > 157 there and the
-    // tail is below e^(-157) of the whole.
-    bool rates_apart() const { return b >= 3 * a; }
-
-    long double charge(long double T) const {
-        if (rates_apart())
-            return k * T * (relative_decay_integral(a * T) - relative_decay_integral(b * T));
-        const long double whole = k * (b - a) / (a * b);
-        return whole - k * (std::exp(-a * T) / a - std::exp(-b * T) / b);
+    // Up to the first current zero the current is positive; a ring that goes
+    // on reverses every half-period.
+    long double abs_charge() const override {
+        if (!std::isinf(end())) return form_.charge(end());
+        if constexpr (std::is_same_v<Form, Oscillatory>)
+            return form_.whole_abs_charge();
+        else
+            return form_.whole_charge();
     }
 
-    // k^2 times a time: the second k multiplies last, so that only an I2t
-    // beyond the format overflows, not k^2.
-    long double i2t(long double T) const {
-        if (rates_apart())
-            return k *
-                   (k * T *
-                    (relative_decay_integral(2 * a * T) - 2 * relative_decay_integral((a + b) * T) +
-                     relative_decay_integral(2 * b * T)));
-        const long double whole = k * (b - a) / a * (k * (b - a) / (2 * b * (a + b)));
-        const long double tail =
-            k * (k * (std::exp(-2 * a * T) / (2 * a) - 2 * std::exp(-(a + b) * T) / (a + b) +
-                      std::exp(-2 * b * T) / (2 * b)));
-        return whole - tail;
-    }
-};
+    // L di/dt = u_C - Rt i is UC at t = 0 and smaller in magnitude ever after
+    // in every regime: its later extremes are e^(-alpha t1) UC (oscillatory,
+    // t1 = (pi - 2 atan(alpha/wd))/wd) and UC e^(p1 t2) |p1/p2| (overdamped).
+    SteepestSlope steepest() const override { return {0, u_}; }
 
-// Critically damped: i = k t e^(-alpha t), k = UC/L.
-struct Critical {
-    long double alpha, k;
-
-    explicit Critical(const Model& m) : alpha(-m.p1()), k(m.k()) {}
-
-    long double current(long double t) const { return k * t * std::exp(-alpha * t); }
-    long double peak_time(long double span) const { return std::fmin(1 / alpha, span); }
-
-    // k/alpha^2 (1 - e^(-x)(1 + x)), x = alpha T, about 314 over the span.
-    long double charge(long double T) const {
-        const long double x = alpha * T;
-        return k / alpha / alpha * (1 - std::exp(-x) * (1 + x));
-    }
-
-    // k^2/(4 alpha^3) (1 - e^(-2x)(1 + 2x + 2x^2)), as (2 UC/Rt) times a charge:
-    // k^2 alone can overflow where the integral does not.
-    long double i2t(long double T) const {
-        const long double x = alpha * T, scale = k / alpha;
-        return scale * (scale / (4 * alpha) * (1 - std::exp(-2 * x) * (1 + 2 * x + 2 * x * x)));
-    }
-};
-
-// Oscillatory: i = (UC/L) e^(-alpha t) sin(wd t)/wd, w0^2 = alpha^2 + wd^2.
-// Every sin(wd x)/wd keeps its digits as wd goes to zero, and every
-// 1 - e^(-alpha x) is an expm1, so light damping loses nothing either.
-struct Oscillatory {
-    long double alpha, wd, u, w0_squared;
-
-    Oscillatory(const Model& m, const TPulseParams& p)
-        : alpha(m.alpha()), wd(m.omega_d()), u(p.UC / p.L), w0_squared(alpha * alpha + wd * wd) {}
-
-    long double current(long double t) const {
-        return u * std::exp(-alpha * t) * std::sin(wd * t) / wd;
-    }
-    long double peak_time(long double span) const {
-        return std::fmin(std::atan2(wd, alpha) / wd, span);
+    std::optional<long double> last_time_at_least(long double level) const override {
+        const long double peak_t = form_.peak_time(INFINITY);
+        const long double peak = form_.current(peak_t);
+        const auto above = [this, level](long double t) {
+            return std::fabs(form_.current(t)) - level;
+        };
+        if (!std::isinf(end())) {
+            if (above(end()) >= 0) return end();
+            if (!(peak >= level)) return std::nullopt;
+            return brent_root(above, peak_t, end(), above(peak_t), above(end()));
+        }
+        if (!(peak >= level)) return std::nullopt;
+        if constexpr (std::is_same_v<Form, Oscillatory>) {
+            // |i| has its maxima q^n i(t*) at t* + n pi/wd, q = e^(-alpha pi/wd),
+            // and its zeros at n pi/wd: the last crossing follows the last
+            // maximum not below the level.
+            const long double half_period = std::numbers::pi_v<long double> / form_.wd;
+            const long double decades = std::log(peak / level);
+            long double n = std::floor(decades / (form_.alpha * half_period));
+            // Beyond 2^52 half-periods a time no longer resolves the ring's
+            // phase: the envelope's crossing is all there is to say.
+            if (!(n < 0x1p52L)) return peak_t + decades / form_.alpha;
+            for (int back = 0; back < 4 && n > 0 && above(peak_t + n * half_period) < 0; ++back)
+                --n;
+            const long double a = peak_t + n * half_period, b = (n + 1) * half_period;
+            if (!(above(a) >= 0)) return a;
+            return brent_root(above, a, b, above(a), above(b));
+        } else {
+            // An aperiodic current falls for ever after its peak.
+            long double step = peak_t > 0 ? peak_t : 1 / form_.rate();
+            while (above(peak_t + step) >= 0 && std::isfinite(step)) step *= 2;
+            const long double b = peak_t + step;
+            return brent_root(above, peak_t, b, above(peak_t), above(b));
+        }
     }
 
-    // u/w0^2 (1 - e^(-alpha T)(alpha S + cos th)), th = wd T, S = sin(th)/wd,
-    // with 1 - cos th = 2 sin^2(th/2).
-    long double charge(long double T) const {
-        const long double theta = wd * T;
-        const long double s = std::sin(theta) / wd;
-        const long double half_sine = std::sin(theta / 2);
-        return u / w0_squared *
-               (-std::expm1(-alpha * T) +
-                std::exp(-alpha * T) * (2 * half_sine * half_sine - alpha * s));
-    }
-
-    // u^2/(4 w0^2) [(1 - e^(-2 alpha T))/alpha - 2 e^(-2 alpha T) S (alpha S + cos th)],
-    // with u/w0 = UC sqrt(C/L) taken first: u^2 alone can overflow where the
-    // integral does not.
-    long double i2t(long double T) const {
-        const long double theta = wd * T;
-        const long double s = std::sin(theta) / wd;
-        const long double growth = 2 * T * relative_decay_integral(2 * alpha * T);
-        const long double tail = 2 * std::exp(-2 * alpha * T) * s * (alpha * s + std::cos(theta));
-        const long double scale = u / std::sqrt(w0_squared);
-        return scale * (scale * (growth - tail) / 4);
-    }
+  private:
+    Form form_;
+    long double span_, u_;
 };
 
 template <class Visit>
@@ -131,7 +98,7 @@ auto with_regime(const TPulseParams& p, Visit visit) {
     const Model model(p);
     switch (model.regime()) {
         case DischargeRegime::Overdamped:
-            return visit(Overdamped(model));
+            return visit(Overdamped(model, p));
         case DischargeRegime::CriticallyDamped:
             return visit(Critical(model));
         case DischargeRegime::Oscillatory:
@@ -142,19 +109,43 @@ auto with_regime(const TPulseParams& p, Visit visit) {
 
 }  // namespace
 
-PulsePeak capacitor_exact_peak(const TPulseParams& p, long double span) {
-    return with_regime(p, [span](const auto& form) {
-        const long double t = form.peak_time(span);
-        return PulsePeak{t, form.current(t)};
-    });
+RingMoments ring_moments(const TPulseParams& p) {
+    const Oscillatory ring(Model(p), p);
+    const long double pi = std::numbers::pi_v<long double>;
+    const long double half_period = pi / ring.wd;
+    const long double peak_t = ring.peak_time(INFINITY);
+    RingMoments m;
+    m.current_zero_s = half_period;
+    m.reversal = exp(-ring.alpha * half_period);
+    m.voltage_zero_s = (pi - std::atan2(ring.wd, ring.alpha)) / ring.wd;
+    m.reverse_peak = {peak_t + half_period, ring.current(peak_t + half_period)};
+    m.ring_frequency_Hz = ring.wd / (2 * pi);
+    return m;
 }
 
-long double capacitor_charge(const TPulseParams& p, long double span) {
-    return with_regime(p, [span](const auto& form) { return form.charge(span); });
-}
-
-long double capacitor_i2t(const TPulseParams& p, long double span) {
-    return with_regime(p, [span](const auto& form) { return form.i2t(span); });
+Pulse bank_pulse(const TPulseParams& p, const CircuitOptions& options, long double span) {
+    Pulse pulse;
+    const long double u = p.UC / p.L;
+    const bool switched =
+        Model(p).regime() == DischargeRegime::Oscillatory && options.bank_switch != BankSwitch::Gap;
+    if (!switched) {
+        with_regime(p, [&](const auto& form) {
+            using Form = std::decay_t<decltype(form)>;
+            pulse.add(std::make_unique<RingPiece<Form>>(form, INFINITY, span, u));
+        });
+        return pulse;
+    }
+    const Oscillatory ring(Model(p), p);
+    const RingMoments m = ring_moments(p);
+    if (options.bank_switch == BankSwitch::Thyristor) {
+        pulse.add(std::make_unique<RingPiece<Oscillatory>>(ring, m.current_zero_s, span, u));
+        pulse.add(std::make_unique<NoCurrentPiece>(m.current_zero_s, INFINITY));
+    } else {
+        const long double t_c = m.voltage_zero_s;
+        pulse.add(std::make_unique<RingPiece<Oscillatory>>(ring, t_c, span, u));
+        pulse.add(std::make_unique<DecayPiece>(t_c, INFINITY, ring.current(t_c), p.R + p.RiC, p.L));
+    }
+    return pulse;
 }
 
 }  // namespace pik

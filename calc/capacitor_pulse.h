@@ -1,21 +1,29 @@
 #pragma once
 
+#include "capacitor.h"
+#include "circuit.h"
 #include "pulse.h"
 #include "pulse_peak.h"
+#include "pulse_pieces.h"
 
 namespace pik {
 
-// Closed forms of the capacitor discharge over [0, span], in the regime the
-// model chooses and on the model's own constants, arranged so that no digits
-// are lost next to critical damping or at very light or very heavy damping.
+// The switched bank's pulse as its pieces: the discharge's ring, up to the
+// switch's moment where the switch acts (an oscillatory discharge with a
+// thyristor or a crowbar), then no current (thyristor) or the diode's
+// freewheeling decay with L/Rt (crowbar). `span` is the peak search's span,
+// beyond which an exact peak is not sought.
+Pulse bank_pulse(const TPulseParams& p, const CircuitOptions& options, long double span);
 
-// The first maximum, where di/dt = 0: overdamped t* = ln(p2/p1)/(p1 - p2),
-// critically damped t* = 2L/Rt, oscillatory t* = atan(wd/alpha)/wd; the span's
-// end if t* lies beyond it.
-PulsePeak capacitor_exact_peak(const TPulseParams& p, long double span);
-
-// The integrals of i and i^2 over [0, span].
-long double capacitor_charge(const TPulseParams& p, long double span);
-long double capacitor_i2t(const TPulseParams& p, long double span);
+// The moments of an oscillatory discharge, i = (UC/L) e^(-alpha t) sin(wd t)/wd,
+// in closed form. Only for an oscillatory discharge.
+struct RingMoments {
+    long double current_zero_s;     // pi/wd, the first current zero
+    long double reversal;           // q = e^(-alpha pi/wd): u_C(pi/wd) = -q UC
+    long double voltage_zero_s;     // (pi - atan(wd/alpha))/wd, the first zero of u_C
+    PulsePeak reverse_peak;         // the most negative current, at t* + pi/wd
+    long double ring_frequency_Hz;  // wd / 2 pi
+};
+RingMoments ring_moments(const TPulseParams& p);
 
 }  // namespace pik

@@ -64,6 +64,15 @@ class MainsCircuitCurrent {
         return current(j, t);
     }
 
+    // F(s), s counted from the start of a driven half-cycle.
+    Real driven(Real s) const {
+        const auto [sin_ws, cos_ws] = sincos(omega_ * s);
+        Real x1 = sin_ws * RsOverL_;
+        Real x2 = x1 - cos_ws * omega_;
+        Real e = exp(((-Rs_) * (s - Real(delay_))) / L_);
+        return (e * c0_ + x2) * A_;
+    }
+
     Real amplitude() const { return A_; }
     Real rs_over_l() const { return RsOverL_; }
     Real omega() const { return omega_; }
@@ -87,15 +96,6 @@ class MainsCircuitCurrent {
         const Real s = t - Real(piece.start);
         if (j == 0 || (j == 1 && delay_ > 0)) return driven(s);
         return at_end(j - 1) * exp(((-Rs_) * (s - Real(delay_))) / L_) + driven(s);
-    }
-
-    // F(s), s counted from the start of a driven half-cycle.
-    Real driven(Real s) const {
-        const auto [sin_ws, cos_ws] = sincos(omega_ * s);
-        Real x1 = sin_ws * RsOverL_;
-        Real x2 = x1 - cos_ws * omega_;
-        Real e = exp(((-Rs_) * (s - Real(delay_))) / L_);
-        return (e * c0_ + x2) * A_;
     }
 
     // Free decay through the load alone from the current i0 at time t0 to time t.

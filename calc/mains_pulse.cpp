@@ -1,125 +1,46 @@
 #include "mains_pulse.h"
 
+#include <algorithm>
 #include <numbers>
 
 #include "brent_root.h"
 #include "decay_integral.h"
-#include "mains_model.h"
+#include "mains_circuit_model.h"
 
 namespace pik {
 
 namespace {
 
-using Model = MainsCurrent<long double>;
+using Model = MainsCircuitCurrent<long double>;
 
-constexpr long double kOmega = Model::kOmega;
-constexpr long double kT1 = Model::kT1, kT2 = Model::kT2, kT3 = Model::kT3;
-
-// The driven current of a half-cycle, s counted from its start, with the
-// current i_start left from before decaying with L/Rs beside it.
-class DrivenHalfCycle {
-  public:
-    DrivenHalfCycle(const TPulseParams& p, long double i_start, long double length)
-        : model_(p), i_start_(i_start), length_(length) {}
-
-    long double length() const { return length_; }
-    long double rs_over_l() const { return model_.rs_over_l(); }
-
-    long double current(long double s) const {
-        return i_start_ * exp(-rs_over_l() * s) + model_.driven(s);
-    }
-
-    // dF/ds = A w [(Rs/L)(cos ws - e^(-Rs s/L)) + w sin ws], minus the decay of i_start.
-    long double slope(long double s) const {
-        const long double k = rs_over_l();
-        const long double decay = exp(-k * s);
-        const auto [sin_ws, cos_ws] = sincos(kOmega * s);
-        const long double forced =
-            model_.amplitude() * kOmega * (k * (cos_ws - decay) + kOmega * sin_ws);
-        return forced - k * i_start_ * decay;
-    }
-
-    // The half-cycle's maximum. Before the sine's crest di/dt cannot change
-    // from rising to falling (where it is zero, its own derivative is
-    // Um w cos ws / L > 0), and after it it changes at most once; so either the
-    // zero of di/dt past the crest is the maximum, or the current still rises
-    // at the end, or it has fallen since the start.
-    PulsePeak maximum() const {
-        const long double crest = (std::numbers::pi_v<long double> / 2) / kOmega;
-        const long double slope_end = slope(length_);
-        if (!(slope_end < 0)) return {length_, current(length_)};
-        const long double slope_crest = slope(crest);
-        if (!(slope_crest > 0)) {
-            const long double s = current(0) > current(crest) ? 0 : crest;
-            return {s, current(s)};
-        }
-        const long double s = brent_root([this](long double x) { return slope(x); }, crest, length_,
-                                         slope_crest, slope_end);
-        return {s, current(s)};
-    }
-
-  private:
-    Model model_;
-    long double i_start_;
-    long double length_;
-};
-
-// The current at the break points, from the model itself.
-struct BreakCurrents {
-    long double at_T1, at_T2, at_T3;
-};
-
-// A 30 ms pulse is driven in the first and the third half-cycle, as the model has it.
-bool two_half_cycles(const TPulseParams& p) { return p.TImp == 30.0L; }
-
-BreakCurrents break_currents(const TPulseParams& p) {
-    Model model(p);
-    const long double i1 = model(kT1);
-    if (!two_half_cycles(p)) return {i1, 0, 0};
-    const long double i2 = model(kT2);
-    return {i1, i2, model(kT3)};
-}
-
-// The integral of i^power over the free decay i0 e^(-R (t - t0)/L), t0..t_end.
-long double decay_integral(const TPulseParams& p, long double i0, long double t0, long double t_end,
-                           int power) {
-    const long double length = t_end - t0;
-    const long double charge = i0 * length * relative_decay_integral(power * p.R * length / p.L);
-    return power == 1 ? charge : i0 * charge;
-}
-
-// The integrals of a driven half-cycle's current over [0, T] in closed form.
-// Written as i(s) = P sin ws + Q cos ws + E e^(-ks), k = Rs/L, with P = A k,
-// Q = -A w and E = A w + i_start, its square integrates term by term:
+// The integrals of i(x) = P sin wx + Q cos wx + E e^(-kx) over [0, T] in closed
+// form. Its square integrates term by term:
 //   sin^2: T/2 - sin 2wT/(4w), cos^2: T/2 + sin 2wT/(4w), sin cos: sin^2 wT/(2w),
-//   e^(-2ks): T (1 - e^(-2kT))/(2kT),
-//   e^(-ks) sin ws: (w - e^(-kT)(k sin wT + w cos wT))/(k^2 + w^2),
-//   e^(-ks) cos ws: (k + e^(-kT)(w sin wT - k cos wT))/(k^2 + w^2).
+//   e^(-2kx): T (1 - e^(-2kT))/(2kT),
+//   e^(-kx) sin wx: (w - e^(-kT)(k sin wT + w cos wT))/(k^2 + w^2),
+//   e^(-kx) cos wx: (k + e^(-kT)(w sin wT - k cos wT))/(k^2 + w^2).
 // None of the sums cancels badly: for a short time constant the P term
 // carries the integral, for a long one the Q and E terms, which then add.
 // Each product of two currents takes a time factor before the second
 // current, so that only an I2t beyond the format overflows, not i^2.
-class HalfCycleIntegrals {
+class SineAndDecayIntegrals {
   public:
-    HalfCycleIntegrals(const Model& model, long double i_start, long double length)
-        : k_(model.rs_over_l()),
-          T_(length),
-          P_(model.amplitude() * k_),
-          Q_(-model.amplitude() * kOmega),
-          E_(model.amplitude() * kOmega + i_start) {
-        const auto [sin_wt, cos_wt] = sincos(kOmega * T_);
+    SineAndDecayIntegrals(long double w, long double k, long double P, long double Q, long double E,
+                          long double T)
+        : w_(w), k_(k), T_(T), P_(P), Q_(Q), E_(E) {
+        const auto [sin_wt, cos_wt] = sincos(w_ * T_);
         sin_wt_ = sin_wt;
         cos_wt_ = cos_wt;
-        half_sin_wt_ = sin(kOmega * T_ / 2);
+        half_sin_wt_ = sin(w_ * T_ / 2);
     }
 
     long double charge() const {
-        return P_ * (2 * half_sin_wt_ * half_sin_wt_) / kOmega + Q_ * sin_wt_ / kOmega +
+        return P_ * (2 * half_sin_wt_ * half_sin_wt_) / w_ + Q_ * sin_wt_ / w_ +
                E_ * T_ * relative_decay_integral(k_ * T_);
     }
 
     long double i2t() const {
-        const long double w = kOmega;
+        const long double w = w_;
         const long double sin_2wt = 2 * sin_wt_ * cos_wt_;
         // With both rates divided by the larger, k^2 + w^2 cannot overflow.
         const long double scale = std::fmax(k_, w), ks = k_ / scale, ws = w / scale;
@@ -134,42 +55,159 @@ class HalfCycleIntegrals {
     }
 
   private:
-    long double k_, T_, P_, Q_, E_;
+    long double w_, k_, T_, P_, Q_, E_;
     long double sin_wt_ = 0, cos_wt_ = 0, half_sin_wt_ = 0;
 };
 
-long double driven_integral(const TPulseParams& p, long double i_start, long double length,
-                            int power) {
-    const HalfCycleIntegrals integrals(Model(p), i_start, length);
-    return power == 1 ? integrals.charge() : integrals.i2t();
-}
+// The conduction of a driven half-cycle that starts at t_k, from the closing
+// at s0 after t_k to the half-cycle's end s1, with the current i_f left at the
+// closing decaying with L/Rs beside the driven response F (see
+// MainsCircuitCurrent).
+class DrivenPiece : public PulsePiece {
+  public:
+    DrivenPiece(const Model& model, long double t_k, long double s1, long double i_f)
+        : PulsePiece(t_k + model.delay(), t_k + s1),
+          model_(model),
+          t_k_(t_k),
+          s0_(model.delay()),
+          s1_(s1),
+          i_f_(i_f),
+          w_(model.omega()),
+          k_(model.rs_over_l()),
+          A_(model.amplitude()),
+          // c0/w, 1 exactly at a zero firing angle
+          r_(s0_ > 0 ? model.c0() / w_ : 1) {}
 
-long double mains_integral(const TPulseParams& p, long double span, int power) {
-    const BreakCurrents at = break_currents(p);
-    long double sum = driven_integral(p, 0, kT1, power);
-    if (!two_half_cycles(p)) return sum + decay_integral(p, at.at_T1, kT1, span, power);
-    sum += decay_integral(p, at.at_T1, kT1, kT2, power);
-    sum += driven_integral(p, at.at_T2, kT3 - kT2, power);
-    return sum + decay_integral(p, at.at_T3, kT3, span, power);
-}
+    long double current(long double t) const override { return at(t - t_k_); }
+
+    // Before the sine's crest di/dt cannot change from rising to falling
+    // (where it is zero, its own derivative is Um w cos ws / L > 0), and after
+    // it it changes at most once; so the maximum is the zero of di/dt past
+    // the crest, or the end where the current still rises there, or, where it
+    // falls at the crest, the closing or the crest.
+    std::optional<PulsePeak> maximum() const override {
+        const long double s = maximum_s();
+        return PulsePeak{t_k_ + s, at(s)};
+    }
+
+    // In x = s - s0 the current is P' sin wx + Q' cos wx + E e^(-kx), with
+    // (P, Q) = A (k, -w) turned by the closing's phase w s0.
+    long double integral(int power, long double T) const override {
+        long double P = A_ * k_, Q = -A_ * w_;
+        if (s0_ > 0) {
+            const auto [sin_0, cos_0] = sincos(w_ * s0_);
+            const long double turned_p = P * cos_0 - Q * sin_0;
+            Q = P * sin_0 + Q * cos_0;
+            P = turned_p;
+        }
+        const long double E = A_ * w_ * r_ + i_f_;
+        const long double length = std::fmin(T - t_k_, s1_) - s0_;
+        const SineAndDecayIntegrals integrals(w_, k_, P, Q, E, length);
+        return power == 1 ? integrals.charge() : integrals.i2t();
+    }
+
+    // The current never goes negative: at i = 0 the source drives it up.
+    long double abs_charge() const override { return integral(1, end()); }
+
+    // |di/dt| at the ends, and where d2i/dt2 changes sign between them; the
+    // half-cycle is cut into 64 parts to find those changes.
+    SteepestSlope steepest() const override {
+        SteepestSlope best{t_k_ + s0_, std::fabs(slope(s0_))};
+        const auto consider = [&](long double s) {
+            const long double m = std::fabs(slope(s));
+            if (m > best.slope_A_per_s) best = {t_k_ + s, m};
+        };
+        constexpr int kParts = 64;
+        const long double h = (s1_ - s0_) / kParts;
+        long double a = s0_, fa = curvature(a);
+        for (int j = 1; j <= kParts; ++j) {
+            const long double b = j == kParts ? s1_ : s0_ + j * h, fb = curvature(b);
+            if ((fa > 0) != (fb > 0))
+                consider(brent_root([this](long double x) { return curvature(x); }, a, b, fa, fb));
+            a = b, fa = fb;
+        }
+        consider(s1_);
+        return best;
+    }
+
+    // After its last maximum the current falls to the end; before it, from
+    // the closing, it can only fall and then rise.
+    std::optional<long double> last_time_at_least(long double level) const override {
+        if (at(s1_) >= level) return end();
+        const long double m = maximum_s();
+        const auto above = [this, level](long double s) { return at(s) - level; };
+        if (at(m) >= level) return t_k_ + brent_root(above, m, s1_, above(m), above(s1_));
+        if (m > s0_ && at(s0_) >= level)
+            return t_k_ + brent_root(above, s0_, m, above(s0_), above(m));
+        return std::nullopt;
+    }
+
+  private:
+    long double at(long double s) const {
+        if (i_f_ == 0) return model_.driven(s);
+        return i_f_ * exp(-k_ * (s - s0_)) + model_.driven(s);
+    }
+
+    // di/dt = A w [k (cos ws - r e^(-k(s - s0))) + w sin ws] - k i_f e^(-k(s - s0)).
+    long double slope(long double s) const {
+        const long double decay = exp(-k_ * (s - s0_));
+        const auto [sin_ws, cos_ws] = sincos(w_ * s);
+        const long double forced = A_ * w_ * (k_ * (cos_ws - r_ * decay) + w_ * sin_ws);
+        return forced - k_ * i_f_ * decay;
+    }
+
+    // d2i/dt2 = A w^2 (w cos ws - k sin ws) + k^2 (A w r + i_f) e^(-k(s - s0)).
+    long double curvature(long double s) const {
+        const long double decay = exp(-k_ * (s - s0_));
+        const auto [sin_ws, cos_ws] = sincos(w_ * s);
+        return A_ * w_ * w_ * (w_ * cos_ws - k_ * sin_ws) + k_ * k_ * (A_ * w_ * r_ + i_f_) * decay;
+    }
+
+    long double maximum_s() const {
+        const long double crest = (std::numbers::pi_v<long double> / 2) / w_;
+        const long double slope_end = slope(s1_);
+        if (!(slope_end < 0)) return s1_;
+        if (s0_ < crest) {
+            const long double slope_crest = slope(crest);
+            if (!(slope_crest > 0)) return at(s0_) > at(crest) ? s0_ : crest;
+            return brent_root([this](long double x) { return slope(x); }, crest, s1_, slope_crest,
+                              slope_end);
+        }
+        const long double slope_start = slope(s0_);
+        if (!(slope_start > 0)) return s0_;
+        return brent_root([this](long double x) { return slope(x); }, s0_, s1_, slope_start,
+                          slope_end);
+    }
+
+    Model model_;
+    long double t_k_, s0_, s1_, i_f_;
+    long double w_, k_, A_, r_;
+};
 
 }  // namespace
 
-PulsePeak mains_exact_peak(const TPulseParams& p) {
-    const PulsePeak first = DrivenHalfCycle(p, 0, kT1).maximum();
-    if (!two_half_cycles(p)) return first;
-    const BreakCurrents at = break_currents(p);
-    const PulsePeak third = DrivenHalfCycle(p, at.at_T2, kT3 - kT2).maximum();
-    if (first.current_A > third.current_A) return first;
-    return {kT2 + third.time_s, third.current_A};
-}
-
-long double mains_charge(const TPulseParams& p, long double span) {
-    return mains_integral(p, span, 1);
-}
-
-long double mains_i2t(const TPulseParams& p, long double span) {
-    return mains_integral(p, span, 2);
+Pulse mains_pulse(const TPulseParams& p, const CircuitOptions& options) {
+    const Model model(p, options);
+    const int n = driven_half_cycles(p, options);
+    const long double twice_f = 2 * options.frequency_Hz;
+    Pulse pulse;
+    long double last_end = 0, i_left = 0;
+    for (int k = 0; k < n; ++k) {
+        const long double t_k = static_cast<long double>(2 * k) / twice_f;
+        const long double end = static_cast<long double>(2 * k + 1) / twice_f;
+        const long double closing = t_k + model.delay();
+        if (closing > last_end) {
+            auto decay = std::make_unique<DecayPiece>(last_end, closing, i_left, p.R, p.L);
+            i_left = decay->current(closing);
+            pulse.add(std::move(decay));
+        }
+        auto driven = std::make_unique<DrivenPiece>(model, t_k, end - t_k, i_left);
+        i_left = driven->current(end);
+        pulse.add(std::move(driven));
+        last_end = end;
+    }
+    pulse.add(std::make_unique<DecayPiece>(last_end, INFINITY, i_left, p.R, p.L));
+    return pulse;
 }
 
 }  // namespace pik

@@ -120,9 +120,11 @@ TEST_P(PulseAnalysisCases, MatchesIndependentReferences) {
     }
     const long double current = value(a.exact_peak_current_A);
     const long double time = value(a.exact_peak_time_s);
-    const long double charge = value(a.charge_C);
-    const long double i2t = value(a.i2t_A2s);
-    EXPECT_EQ(value(a.load_energy_J), p.R * i2t);
+    // The references are the span's; the whole pulse's follow below.
+    const long double charge = value(a.span.charge_C);
+    const long double i2t = value(a.span.i2t_A2s);
+    EXPECT_EQ(value(a.span.load_energy_J), p.R * i2t);
+    EXPECT_EQ(value(a.load_energy_J), p.R * value(a.i2t_A2s));
 
     if (c.reference) {
         EXPECT_LT(relative_error(current, c.reference->current_A), 1e-12L);
@@ -156,6 +158,22 @@ TEST_P(PulseAnalysisCases, MatchesIndependentReferences) {
     }
     EXPECT_LT(relative_error(charge, reference_charge), 1e-11L);
     EXPECT_LT(relative_error(i2t, reference_i2t), 1e-11L);
+
+    // The whole pulse: the mains current decays freely after the span, so
+    // the whole is the span's quadrature and the decay's closed-form tail;
+    // the bank's whole charge and energy leave the bank (Q = C UC,
+    // Rt I2t = C UC^2 / 2).
+    if (c.capacitor) {
+        EXPECT_LT(relative_error(value(a.charge_C), p.C * p.UC), 1e-14L);
+        EXPECT_LT(relative_error((p.R + p.RiC) * value(a.i2t_A2s), p.C * p.UC * p.UC / 2), 1e-14L);
+    } else {
+        const long double at_span = f(a.span_s), tau = p.L / p.R;
+        EXPECT_LT(relative_error(value(a.charge_C), reference_charge + at_span * tau), 1e-11L);
+        EXPECT_LT(relative_error(value(a.i2t_A2s), reference_i2t + at_span * at_span * tau / 2),
+                  1e-11L);
+        EXPECT_EQ(value(a.abs_charge_C), value(a.charge_C));
+    }
+    EXPECT_EQ(a.span.complete, value(a.pulse_end_s) <= a.span_s);
 
     // Only the source's own characteristic values are there.
     EXPECT_EQ(a.rs_ohm.available(), !c.capacitor);

@@ -1,8 +1,9 @@
 // The study summary on a spread of circuits: bit for bit the peak and I2t of
 // the full analysis (it takes the same closed forms without the grid scan, so
 // any difference is a drift between the two), no grid sample of the peak
-// search above its peak, and its I2t against an extrapolated Simpson rule on
-// the model's samples.
+// search above its peak, and its whole-pulse I2t against an independent
+// reference: an extrapolated Simpson rule on the model's samples with the
+// decay's closed-form tail (mains), the energy balance of the bank.
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,7 @@ TPulseParams circuit(long double R, long double L, long double TImp, long double
     return p;
 }
 
-void expect_summary_matches(const TPulseParams& p, bool capacitor, const test::Function& model,
-                            const std::vector<long double>& breaks) {
+void expect_summary_matches(const TPulseParams& p, bool capacitor, long double reference_i2t) {
     const PulseSummary s = summarise_pulse(p, capacitor);
     const PulseAnalysis a = analyse_pulse(p, capacitor);
     EXPECT_EQ(s.regime, a.regime);
@@ -58,12 +58,21 @@ void expect_summary_matches(const TPulseParams& p, bool capacitor, const test::F
 
     const long double peak = *s.exact_peak_current_A.value;
     for (const WaveformPoint& w : a.waveform) ASSERT_LE(w.i, peak * (1 + 1e-15L)) << w.t;
+    EXPECT_LT(std::fabs(*s.i2t_A2s.value - reference_i2t) / reference_i2t, 1e-10L);
+}
+
+// The whole pulse's I2t of a mains circuit: an extrapolated Simpson rule on
+// the model's samples over each piece of the span, and beyond the span the
+// free decay's closed form i(span)^2 L / (2 R).
+long double mains_reference_i2t(const TPulseParams& p, const std::vector<long double>& breaks) {
+    MainsCurrent<long double> model(p);
+    const test::Function f = [&model](long double t) { return model(t); };
     long double reference = 0;
     for (std::size_t j = 0; j + 1 < breaks.size(); ++j)
-        reference +=
-            test::reference_integral([&model](long double t) { return model(t) * model(t); },
-                                     breaks[j], breaks[j + 1], 1000);
-    EXPECT_LT(std::fabs(*s.i2t_A2s.value - reference) / reference, 1e-10L);
+        reference += test::reference_integral([&f](long double t) { return f(t) * f(t); },
+                                              breaks[j], breaks[j + 1], 1000);
+    const long double at_span = f(breaks.back());
+    return reference + at_span * at_span * p.L / (2 * p.R);
 }
 
 // Load resistance, inductance and pulse duration of the mains.
@@ -79,8 +88,7 @@ TEST_P(MainsSummary, AgreesWithAnalysisAndQuadrature) {
     const std::vector<long double> breaks =
         TImp == 30 ? std::vector<long double>{0, M::kT1, M::kT2, M::kT3, span}
                    : std::vector<long double>{0, M::kT1, span};
-    expect_summary_matches(
-        p, false, [model = M(p)](long double t) mutable { return model(t); }, breaks);
+    expect_summary_matches(p, false, mains_reference_i2t(p, breaks));
 }
 
 std::string ohms(long double v) {
@@ -120,9 +128,8 @@ class CapacitorSummary : public ::testing::TestWithParam<BankCircuit> {};
 TEST_P(CapacitorSummary, AgreesWithAnalysisAndQuadrature) {
     const auto [R, L, C] = GetParam();
     const TPulseParams p = circuit(R, L, 10, C);
-    const CapacitorCurrent<long double> model(p);
-    const long double span = (5001 * (std::sqrt(L * C) * 62.831852L)) * 0.001L;
-    expect_summary_matches(p, true, [model](long double t) { return model(t); }, {0, span});
+    // The bank's whole energy ends as heat in Rt: Rt I2t = C UC^2 / 2.
+    expect_summary_matches(p, true, p.C * p.UC * p.UC / (2 * (p.R + p.RiC)));
 }
 
 std::string bank_circuit_name(const ::testing::TestParamInfo<BankCircuit>& info) {
