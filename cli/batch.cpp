@@ -8,6 +8,7 @@
 #include "calc/analysis.h"
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
+#include "cli/inputs_json.h"
 #include "json_output.h"
 #include "result_columns.h"
 #include "study/batch_state.h"
@@ -88,7 +89,8 @@ class BatchRun {
         // The analysis depends on the line's own parameters only, so it runs
         // here, in parallel.
         if (settings_.json && r.line.press.kind == study::Press::Kind::Calculated)
-            r.analysis = analyse_pulse(r.line.params, item.input.capacitor, false);
+            r.analysis =
+                analyse_pulse(r.line.params, item.input.capacitor, r.line.press.circuit, false);
         else if (r.line.press.kind == study::Press::Kind::Error)
             r.error = escape_text(r.line.press.error);
         return r;
@@ -118,7 +120,9 @@ class BatchRun {
         const OutputTexts& shown = state_.apply(r.line);
         if (settings_.json) {
             const PulseAnalysis* analysis = r.analysis ? &*r.analysis : nullptr;
-            out_ << press_json(r.line, r.item.input.capacitor, shown, analysis).dump() << '\n';
+            nlohmann::ordered_json j = press_json(r.line, r.item.input.capacitor, shown, analysis);
+            j["inputs"] = inputs_json(r.item.input.texts, settings_.options, settings_.separator);
+            out_ << j.dump() << '\n';
             return;
         }
         const bool error = r.line.press.kind == study::Press::Kind::Error;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/inputs_json.h"
 #include "cli/json_number.h"
 #include "cli/source_name.h"
 #include "result_columns.h"
@@ -116,8 +117,11 @@ json press_json(const study::PressOutcome& line, bool capacitor, const OutputTex
 json point_json(const study::StudyPoint& point) {
     std::optional<PulseAnalysis> analysis;
     if (point.line.press.kind == study::Press::Kind::Calculated)
-        analysis = analyse_pulse(point.line.params, point.capacitor, false);
-    return press_json(point.line, point.capacitor, point.shown, analysis ? &*analysis : nullptr);
+        analysis =
+            analyse_pulse(point.line.params, point.capacitor, point.line.press.circuit, false);
+    json j = press_json(point.line, point.capacitor, point.shown, analysis ? &*analysis : nullptr);
+    j["inputs"] = inputs_json(point.texts, point.options, point.separator);
+    return j;
 }
 
 }  // namespace pik::cli

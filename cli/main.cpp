@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "cli/circuit_options.h"
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "options.h"
@@ -57,6 +58,15 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
     }
     const std::string separator =
         options.separator.value_or(pik::platform::system_decimal_separator());
+    // The circuit options' numbers are read with the separator, so only now.
+    try {
+        pik::cli::check_circuit_texts(options, separator);
+    } catch (const pik::cli::UsageError& e) {
+        std::string message = e.what();
+        message.append("\nTry 'pik-calc --help'.");
+        pik::cli::report_error(message);
+        return pik::cli::kUsageError;
+    }
     switch (options.mode) {
         case Mode::Single:
             return pik::cli::run_single(options, separator, out);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "cli/circuit_options.h"
 #include "cli/source_name.h"
 #include "command/unicode_class.h"
 #include "command/utf8.h"
@@ -74,6 +75,15 @@ const OptionEntry kOptions[] = {
     {"RiC", true, kFromTexts, 0, set_text<&InputTexts::RiC>},
     {"ranges", true, kSingle | kBatch | kSweep | kTolerance, 0,
      [](Options& o, const std::string& v) { o.calculate.ranges = read_ranges(v); }},
+    // The circuit beyond the window's (cli/circuit_options.h).
+    {"frequency", true, kFromTexts, 0, set_text<&InputTexts::frequency>},
+    {"firing-angle", true, kFromTexts, 0, set_text<&InputTexts::firing_angle>},
+    {"half-cycles", true, kFromTexts, 0, set_text<&InputTexts::half_cycles>},
+    {"switch", true, kFromTexts, 0,
+     [](Options& o, const std::string& v) {
+         o.calculate.bank_switch = read_bank_switch(v);
+         o.switch_given = true;
+     }},
     {"separator", true, kAnyMode, 0, set_separator},
     {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
     {"jobs", true, kBatch | kSweep | kTolerance, 0, set_jobs},
@@ -235,6 +245,7 @@ Options parse_options(const std::vector<std::string>& args) {
             throw UsageError(reason);
         }
     }
+    check_circuit_combinations(o);
     if (o.mode == Mode::Sweep) reject_swept_texts(o);
     if (o.json && o.waveform) throw UsageError("'--json' and '--waveform' cannot be used together");
     return o;

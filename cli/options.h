@@ -26,7 +26,8 @@ struct Options {
     bool version = false;
     Mode mode = Mode::Single;
     bool capacitor = false;
-    CalculateOptions calculate;  // --ranges
+    CalculateOptions calculate;  // --ranges, --switch
+    bool switch_given = false;
     // The input texts given on the command line, in the order given.
     std::vector<std::pair<std::string InputTexts::*, std::string>> texts;
     std::optional<std::string> separator;  // the system's when not given

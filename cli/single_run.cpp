@@ -50,7 +50,8 @@ int run_single(const Options& options, std::string_view separator, Output& out) 
         if (kind == Kind::CheckFailed)
             write_error(shown.Ready);
         else
-            write_waveform(analyse_pulse(line.params, options.capacitor, true), out);
+            write_waveform(analyse_pulse(line.params, options.capacitor, line.press.circuit, true),
+                           out);
     } else {
         out << shown.I0 << '\n' << shown.Tmax << '\n' << shown.Ready << '\n';
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/circuit_options.h"
 #include "json_output.h"
 #include "result_columns.h"
 #include "study/ordered_engine.h"
@@ -29,14 +30,14 @@ std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p) 
     return row;
 }
 
-// The single run's JSON object, with the swept texts under "inputs".
+// The single run's JSON object, whose "inputs" hold every input; each swept
+// text is there under its NAME too (the circuit inputs' values are numbers
+// under their own keys, frequency_Hz and so on).
 std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& point,
                      const study::StudyPoint& p) {
     nlohmann::ordered_json j = point_json(p);
-    nlohmann::ordered_json inputs = nlohmann::ordered_json::object();
     for (std::size_t i = 0; i < point.swept.size(); ++i)
-        inputs[grid.sweeps()[i].input().name] = point.swept[i];
-    j["inputs"] = std::move(inputs);
+        j["inputs"][grid.sweeps()[i].input().name] = point.swept[i];
     std::string row = j.dump();
     row.push_back('\n');
     return row;
@@ -50,7 +51,10 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
     std::vector<study::Sweep> sweeps;
     for (const std::string& sweep_text : options.sweeps)
         sweeps.push_back(study::Sweep::parse(sweep_text, separator));
-    for (const study::Sweep& s : sweeps) study::require_used(s.input(), capacitor, "--sweep");
+    for (const study::Sweep& s : sweeps) {
+        study::require_used(s.input(), capacitor, "--sweep");
+        check_whole_sweep(s, separator);
+    }
     const study::SweepGrid grid(std::move(sweeps), base);
     if (!json) {
         std::string header;

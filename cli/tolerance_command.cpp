@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/error_output.h"
+#include "command/circuit_inputs.h"
 #include "json_output.h"
 #include "progress_bar.h"
 #include "single_run.h"
@@ -35,6 +36,7 @@ int run_tolerance_command(const StudyOptions& options, const InputTexts& nominal
         return kCalculationError;
     }
     s.nominal = nominal_point.line.params;
+    s.nominal_circuit = read_circuit_values(nominal, separator);
 
     ProgressBar bar(s.samples, progress);
     const study::ToleranceResult result =

@@ -34,8 +34,8 @@ nlohmann::ordered_json statistics_json(const Statistics& s) {
 }
 
 // The value of an input as the user types it: the capacitance in microfarads.
-long double shown_value(const Tolerance& t, const TPulseParams& p) {
-    return typed_value(*t.input, p);
+long double shown_value(const Tolerance& t, const study::Corner& c) {
+    return study::typed_input_value(*t.input, c.params, c.circuit);
 }
 
 const char* unit(const Tolerance& t) { return t.input->unit; }
@@ -46,8 +46,7 @@ nlohmann::ordered_json corner_json(const study::Corner& c,
                            inputs = nlohmann::ordered_json::object();
     for (std::size_t j = 0; j < tolerances.size(); ++j) {
         signs[tolerances[j].input->name] = c.high[j] ? "+" : "-";
-        inputs[tolerances[j].input->name] =
-            json_number_or_null(shown_value(tolerances[j], c.params));
+        inputs[tolerances[j].input->name] = json_number_or_null(shown_value(tolerances[j], c));
     }
     return {{"current_A", json_number_or_null(c.current_A)},
             {"time_s", json_number_or_null(c.time_s)},
@@ -74,7 +73,7 @@ void write_corner(std::ostream& out, const char* label, const std::optional<stud
         << write_number(c->time_s * 1000.0L, separator) << " ms:";
     for (std::size_t j = 0; j < tolerances.size(); ++j)
         out << (j == 0 ? " " : ", ") << tolerances[j].input->name << (c->high[j] ? '+' : '-') << ' '
-            << write_number(shown_value(tolerances[j], c->params), separator) << ' '
+            << write_number(shown_value(tolerances[j], *c), separator) << ' '
             << unit(tolerances[j]);
     out << '\n';
 }
@@ -87,7 +86,7 @@ std::string corner_inputs(const study::Corner& c, const std::vector<Tolerance>& 
         if (j > 0) text.append(", ");
         text.append(tolerances[j].input->name).push_back(c.high[j] ? '+' : '-');
         text.append(" ")
-            .append(write_number(shown_value(tolerances[j], c.params), separator))
+            .append(write_number(shown_value(tolerances[j], c), separator))
             .append(" ")
             .append(unit(tolerances[j]));
     }

@@ -2,6 +2,7 @@
 
 #include "calc/capacitor.h"
 #include "calc/mains.h"
+#include "circuit_inputs.h"
 #include "command/input_fields.h"
 #include "messages.h"
 #include "number_text.h"
@@ -62,22 +63,27 @@ CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags f
     TPulseParams& p = state.params;
     for (const InputField& field : kInputFields)
         p.*field.param = read_number(in.*field.text, separator) * field.to_si;
+    const CircuitValues circuit_values = read_circuit_values(in, separator);
 
     if (const char* message = first_failed_check(p, options.ranges))
         return {Outcome::CheckFailed, {"", "", message}};
+    if (const char* message = first_failed_circuit_check(circuit_values))
+        return {Outcome::CheckFailed, {"", "", message}};
+    const CircuitOptions circuit = circuit_options(circuit_values, options.bank_switch);
 
     p.Um = mains_amplitude(p.Ed);
 
-    CalculateResult result{Outcome::NoSource, {}};
+    CalculateResult result{Outcome::NoSource, {}, circuit};
     if (flags.mainsEnabled) {
-        FindPeakGI(p, state.peak);
-        result = {Outcome::Calculated, peak_texts(state.peak, messages::kReady, separator)};
+        FindPeakMainsCircuit(p, circuit, state.peak);
+        result = {Outcome::Calculated, peak_texts(state.peak, messages::kReady, separator),
+                  circuit};
     }
     if (flags.capacitorEnabled) {
-        DischargeRegime regime = FindPeakE(p, state.peak);
+        DischargeRegime regime = FindPeakBankCircuit(p, circuit, state.peak);
         const char* status =
             is_aperiodic(regime) ? messages::kReadyAperiodic : messages::kReadyOscillatory;
-        result = {Outcome::Calculated, peak_texts(state.peak, status, separator)};
+        result = {Outcome::Calculated, peak_texts(state.peak, status, separator), circuit};
     }
     return result;
 }

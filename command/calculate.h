@@ -3,13 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "calc/circuit.h"
 #include "calc/pulse.h"
 
 namespace pik {
 
-// The texts of the eight input boxes, in UTF-8.
+// The texts of the eight input boxes, in UTF-8, and of pik-calc's circuit
+// inputs beyond them: the mains frequency (Hz), the firing angle (degrees) and
+// the number of driven half-cycles. An empty circuit text keeps the window's
+// circuit (50 Hz, 0 degrees, half-cycles from TImp); the window never sets them.
 struct InputTexts {
     std::string R, L, Ed, Ri, TImp, C, UC, RiC;
+    std::string frequency = {}, firing_angle = {}, half_cycles = {};
 };
 
 // The boxes' texts when the program starts; also the defaults of pik-calc.
@@ -36,6 +41,7 @@ struct OutputTexts {
 struct CalculateResult {
     Outcome outcome;
     OutputTexts texts;
+    CircuitOptions circuit = {};  // the circuit calculated, after Calculated
 };
 
 // Which range checks run. Window: all eleven, the window's own. Open: the
@@ -48,6 +54,7 @@ enum class Ranges { Window, Open };
 // window's.
 struct CalculateOptions {
     Ranges ranges = Ranges::Window;
+    BankSwitch bank_switch = BankSwitch::Gap;
 };
 
 // The message of the first range check that fails, in the order the user is

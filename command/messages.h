@@ -19,4 +19,9 @@ inline constexpr const char* kMainsVoltageLimit = "Введите действу
 inline constexpr const char* kCapacitanceRange = "Введите емкость батареи 100 ... 1000 мкФ";
 inline constexpr const char* kBankVoltageLimit = "Введите напряжение батареи <= 300 В";
 
+// pik-calc's circuit inputs beyond the boxes; the window never shows these.
+inline constexpr const char* kFrequency = "Введите частоту сети > 0 Гц";
+inline constexpr const char* kFiringAngle = "Введите угол включения 0 ... 180 град (менее 180)";
+inline constexpr const char* kHalfCycles = "Введите число полупериодов: целое 1 ... 10000";
+
 }  // namespace pik::messages

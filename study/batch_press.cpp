@@ -17,7 +17,7 @@ Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor
         CalculateResult r = Calculate(state, texts, {!capacitor, capacitor}, separator, options);
         const auto kind =
             r.outcome == Outcome::CheckFailed ? Press::Kind::CheckFailed : Press::Kind::Calculated;
-        return {kind, std::move(r.texts), {}};
+        return {kind, std::move(r.texts), {}, r.circuit};
     } catch (const std::runtime_error& e) {
         return {Press::Kind::Error, {}, error_box_text(command_error_message(e))};
     }

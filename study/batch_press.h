@@ -11,8 +11,9 @@ namespace pik::study {
 // What one press of Calculate came to, as the window would show it.
 struct Press {
     enum class Kind { Calculated, CheckFailed, Error } kind;
-    OutputTexts texts;  // the boxes' new texts; unused after an error
-    std::string error;  // the error box's text: the message and a full stop
+    OutputTexts texts;            // the boxes' new texts; unused after an error
+    std::string error;            // the error box's text: the message and a full stop
+    CircuitOptions circuit = {};  // the circuit calculated, when Calculated
 };
 
 // Runs the Calculate command for one source, turning its errors into the text

@@ -7,6 +7,7 @@
 
 #include "calc/pulse.h"
 #include "command/calculate.h"
+#include "command/circuit_inputs.h"
 #include "study/tolerance.h"
 
 namespace pik::study {
@@ -17,7 +18,8 @@ struct Corner {
     std::vector<bool> high;  // per tolerance, in the order given
     TPulseParams params;
     long double current_A = 0, time_s = 0;
-    std::string failure;  // the check's or the fault's message; empty when it calculated
+    CircuitValues circuit = {};  // with the circuit inputs at their ends
+    std::string failure;         // the check's or the fault's message; empty when it calculated
 };
 
 // The corners with the highest and the lowest exact peak among those that
@@ -36,10 +38,11 @@ struct WorstCase {
 // The parameters of corner `index`: bit j of the index puts tolerance j at
 // its high end, else at its low end.
 Corner corner_at(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
-                 std::size_t index);
+                 std::size_t index, const CircuitValues& nominal_circuit = {});
 
 // Evaluates all 2^k corners, each as a press with `options` would.
 WorstCase find_worst_case(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
-                          bool capacitor, const CalculateOptions& options = {});
+                          bool capacitor, const CalculateOptions& options = {},
+                          const CircuitValues& nominal_circuit = {});
 
 }  // namespace pik::study

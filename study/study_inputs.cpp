@@ -8,7 +8,8 @@ const StudyInput& study_input(std::string_view name) {
     for (const StudyInput& input : kStudyInputs)
         if (name == input.name) return input;
     std::string message = "unknown input '";
-    message.append(name).append("' (one of R L Ed Ri TImp C UC RiC)");
+    message.append(name).append(
+        "' (one of R L Ed Ri TImp C UC RiC frequency firing_angle half_cycles)");
     throw std::invalid_argument(message);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "command/calculate.h"
@@ -13,6 +14,8 @@ namespace pik::study {
 struct StudyPoint {
     bool capacitor = false;
     CalculateOptions options;
+    InputTexts texts;  // as calculated, for the JSON's "inputs"
+    std::string separator;
     PressOutcome line;
     OutputTexts shown;  // the boxes after the press
 };

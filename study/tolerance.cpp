@@ -72,6 +72,7 @@ void append_tolerance(std::vector<Tolerance>& tolerances, std::string_view entry
     }
     if (t.input->param == &TPulseParams::TImp)
         reject(entry, "TImp is 10 or 30 and takes no tolerance");
+    if (t.input->whole) reject(entry, "a whole number, swept but not toleranced");
     for (const Tolerance& other : tolerances)
         if (other.input == t.input) reject(entry, "the input is named twice");
     const std::string_view band = entry.substr(eq + 1);

@@ -3,13 +3,17 @@
 #include "calc/analysis.h"
 #include "command/calculate.h"
 #include "study/random.h"
+#include "study/study_inputs.h"
 
 namespace pik::study {
 
-SampleResult evaluate_parameters(TPulseParams p, bool capacitor, const CalculateOptions& options) {
+SampleResult evaluate_parameters(TPulseParams p, bool capacitor, const CalculateOptions& options,
+                                 const CircuitValues& circuit) {
     if (const char* message = first_failed_check(p, options.ranges)) return {message};
+    if (const char* message = first_failed_circuit_check(circuit)) return {message};
     p.Um = mains_amplitude(p.Ed);
-    const PulseSummary s = summarise_pulse(p, capacitor);
+    const PulseSummary s =
+        summarise_pulse(p, capacitor, circuit_options(circuit, options.bank_switch));
     for (const AnalysisValue* v : {&s.exact_peak_current_A, &s.exact_peak_time_s, &s.i2t_A2s})
         if (!v->available()) return {v->reason};
     return {"", *s.exact_peak_current_A.value, *s.exact_peak_time_s.value, *s.i2t_A2s.value};
@@ -17,11 +21,12 @@ SampleResult evaluate_parameters(TPulseParams p, bool capacitor, const Calculate
 
 TPulseParams sample_parameters(const TPulseParams& nominal,
                                const std::vector<Tolerance>& tolerances, Distribution distribution,
-                               std::uint64_t seed, std::uint64_t index) {
+                               std::uint64_t seed, std::uint64_t index, CircuitValues* circuit) {
     TPulseParams p = nominal;
+    CircuitValues unused;
     for (std::size_t j = 0; j < tolerances.size(); ++j) {
         const Tolerance& t = tolerances[j];
-        p.*t.input->param *=
+        input_value(*t.input, p, circuit != nullptr ? *circuit : unused) *=
             tolerance_factor(t, distribution, unit_open(random_word(seed, index, j)));
     }
     return p;

@@ -6,6 +6,7 @@
 
 #include "calc/pulse.h"
 #include "command/calculate.h"
+#include "command/circuit_inputs.h"
 #include "study/tolerance.h"
 
 namespace pik::study {
@@ -19,15 +20,18 @@ struct SampleResult {
     bool ok() const { return failure.empty(); }
 };
 
-// Runs the Calculate command's range checks on `p`, then the pulse summary,
-// as a press of Calculate on these values would with `options`.
+// Runs the Calculate command's range checks on `p` and `circuit`, then the
+// pulse summary, as a press of Calculate on these values would with `options`.
 SampleResult evaluate_parameters(TPulseParams p, bool capacitor,
-                                 const CalculateOptions& options = {});
+                                 const CalculateOptions& options = {},
+                                 const CircuitValues& circuit = {});
 
 // The parameters of sample `index`: the nominal values, each toleranced one
-// multiplied by its factor; a pure function of its arguments.
+// multiplied by its factor; a pure function of its arguments. The circuit
+// values toleranced go to `circuit` when given, else they are left out.
 TPulseParams sample_parameters(const TPulseParams& nominal,
                                const std::vector<Tolerance>& tolerances, Distribution distribution,
-                               std::uint64_t seed, std::uint64_t index);
+                               std::uint64_t seed, std::uint64_t index,
+                               CircuitValues* circuit = nullptr);
 
 }  // namespace pik::study

@@ -30,10 +30,11 @@ ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
         return next < study.samples;
     };
     const auto compute = [&study](long long index) {
-        return evaluate_parameters(
+        CircuitValues circuit = study.nominal_circuit;
+        const TPulseParams p =
             sample_parameters(study.nominal, study.tolerances, study.distribution, study.seed,
-                              static_cast<std::uint64_t>(index)),
-            study.capacitor, study.options);
+                              static_cast<std::uint64_t>(index), &circuit);
+        return evaluate_parameters(p, study.capacitor, study.options, circuit);
     };
     const auto consume = [&](std::vector<SampleResult>& results) {
         for (SampleResult& r : results) {
@@ -63,8 +64,8 @@ ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
         result.time_s = describe(time);
         result.i2t_A2s = describe(i2t);
     }
-    result.worst_case =
-        find_worst_case(study.nominal, study.tolerances, study.capacitor, study.options);
+    result.worst_case = find_worst_case(study.nominal, study.tolerances, study.capacitor,
+                                        study.options, study.nominal_circuit);
     return result;
 }
 

@@ -8,6 +8,7 @@
 
 #include "calc/pulse.h"
 #include "command/calculate.h"
+#include "command/circuit_inputs.h"
 #include "study/corners.h"
 #include "study/statistics.h"
 #include "study/tolerance.h"
@@ -20,7 +21,8 @@ inline constexpr long long kMaxSamples = 10'000'000;
 struct ToleranceStudy {
     TPulseParams nominal;  // as the Calculate command read them from the texts
     bool capacitor = false;
-    CalculateOptions options;  // the ranges checked, as for a press
+    CalculateOptions options;       // the ranges checked and the bank's switch, as for a press
+    CircuitValues nominal_circuit;  // pik-calc's circuit inputs, as read from their texts
     std::vector<Tolerance> tolerances;
     Distribution distribution = Distribution::Uniform;
     long long samples = 100000;

@@ -64,9 +64,9 @@ TEST_P(PikCalcJson, AgreesWithTheThreeLineOutput) {
         EXPECT_EQ(j["texts"]["status"], three[2]);
         EXPECT_FALSE(j["texts"].contains("error"));
     }
-    std::vector<std::string> keys = {"outcome",       "source", "texts",      "peak",
-                                     "exact_peak",    "span_s", "charge_C",   "i2t_A2s",
-                                     "load_energy_J", "regime", "unavailable"};
+    std::vector<std::string> keys = {"outcome",       "source", "texts",       "peak",
+                                     "exact_peak",    "span_s", "charge_C",    "i2t_A2s",
+                                     "load_energy_J", "regime", "unavailable", "inputs"};
     for (const char* key :
          capacitor ? std::vector<const char*>{"rt_ohm", "rcrit_ohm", "zeta", "bank_energy_J"}
                    : std::vector<const char*>{"rs_ohm", "tau_s"})

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 // With --json each line is the single run's --json object on the point's
-// texts, with the swept texts under "inputs"; no header line.
+// texts, whose "inputs" hold the swept texts; no header line.
 TEST(SweepRows, JsonLinesAreSingleRunObjects) {
     const std::vector<std::string> fixed = {"--separator=.", "--source=capacitor", "--json"};
     std::vector<std::string> args = fixed;
@@ -85,10 +85,9 @@ TEST(SweepRows, JsonLinesAreSingleRunObjects) {
     const std::vector<std::string> rows = lines(r.out);
     ASSERT_EQ(rows.size(), 8U);
     for (const std::string& row : rows) {
-        nlohmann::json j = nlohmann::json::parse(row);
+        const nlohmann::json j = nlohmann::json::parse(row);
         const nlohmann::json inputs = j["inputs"];
-        ASSERT_EQ(inputs.size(), 2U) << row;
-        j.erase("inputs");
+        ASSERT_TRUE(inputs.contains("R") && inputs.contains("C")) << row;
         std::vector<std::string> single = fixed;
         single.push_back("--R=" + inputs["R"].get<std::string>());
         single.push_back("--C=" + inputs["C"].get<std::string>());
