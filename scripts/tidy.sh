@@ -16,8 +16,16 @@ fi
 cmake --build "$build"
 
 cd "$root"
+# The layers' files this build compiles (another system's files, such as
+# platform_windows.cpp, are not in its compile commands).
 mapfile -t files < <(git ls-files 'calc/*.cpp' 'command/*.cpp' 'locale/*.cpp' 'platform/*.cpp' \
-                                  'study/*.cpp' 'cli/*.cpp')
+                         'study/*.cpp' 'cli/*.cpp' |
+    python3 -c 'import json, os, sys
+compiled = {os.path.realpath(entry["file"]) for entry in json.load(open(sys.argv[1]))}
+for line in sys.stdin:
+    path = os.path.realpath(line.strip())
+    if path in compiled:
+        print(path)' "$build/compile_commands.json")
 [ ${#files[@]} -gt 0 ] || { echo "tidy: no source file found" >&2; exit 1; }
 echo "tidy: ${#files[@]} files"
-run-clang-tidy-14 -quiet -p "$build" -j "$(nproc)" "${files[@]/#/$root/}"
+run-clang-tidy-14 -quiet -p "$build" -j "$(nproc)" "${files[@]}"
