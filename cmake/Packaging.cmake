@@ -81,8 +81,19 @@ if(PIK_BUILD_GUI)
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${PIK_PACKAGING_DIR}/org.example.pik.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    install(FILES ${PROJECT_BINARY_DIR}/ui/pik.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+    foreach(side IN LISTS PIK_ICON_SIDES)
+        install(FILES ${PROJECT_BINARY_DIR}/ui/icons/${side}x${side}/pik.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${side}x${side}/apps)
+    endforeach()
+    install(FILES ${PROJECT_BINARY_DIR}/ui/icons/scalable/pik.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+endif()
+
+# What installing needs, which scripts/run.sh builds: the programs, the
+# module, the icons, the manual pages and the changelog; not the tests.
+add_custom_target(pik_installable DEPENDS pik-calc pik_package_files)
+if(PIK_BUILD_GUI)
+    add_dependencies(pik_installable pik pik_waveform pik_icon)
 endif()
 
 set(CPACK_GENERATOR DEB)

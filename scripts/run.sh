@@ -7,7 +7,9 @@ build="${PIK_BUILD_DIR:-$root/build}"
 
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target pik pik-calc
+# Everything that cmake --install and cpack need, so that the README's next
+# step works; the tests and benchmarks are left to scripts/test.sh.
+cmake --build "$build" --target pik_installable
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec "$build/ui/pik"

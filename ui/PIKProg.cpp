@@ -20,6 +20,7 @@
 #include "command/number_text.h"
 #include "ui/application.h"
 #include "ui/info_group_colours.h"
+#include "ui/keypad_separator.h"
 #include "ui/pictures.h"
 #include "ui/scaled_layout.h"
 #include "ui/window_font.h"
@@ -103,6 +104,7 @@ TfPIK::TfPIK(std::string decimalSeparator, QWidget* parent)
     setWindowTitle(QStringLiteral("PIK V2.0 Demo"));
     setFont(window_font());
     buildControls();
+    install_keypad_separator(*this, QString::fromStdString(separator_));
     connectHandlers();
     colourInformationGroups();
     // A style sheet sets its fonts and margins when a widget is polished:

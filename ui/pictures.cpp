@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kIconSide = 32;
+constexpr int kIconSide = kMainIconSide;
 
 // A painter on `image` in the picture's own units, `side` of them across.
 // At its own size a picture is drawn without antialiasing, pixel for pixel
@@ -25,35 +25,9 @@ void drawIn(QPainter& p, const QImage& image, int side) {
 // converts to 256 colours exactly, with no dithering of the grey ground.
 QImage main_icon_argb(int pixels) {
     QImage image(pixels, pixels, QImage::Format_RGB32);
-    image.fill(QColor(192, 192, 192));
     QPainter p(&image);
     drawIn(p, image, kIconSide);
-
-    const QColor wire(0, 0, 64);
-    p.setPen(QPen(wire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    // Wires from the source's top and bottom round to the two ends of the load.
-    p.drawPolyline(QPolygon({{8, 9}, {8, 3}, {26, 3}, {26, 7}}));
-    p.drawPolyline(QPolygon({{8, 23}, {8, 28}, {26, 28}, {26, 25}}));
-
-    // The load: a zig-zag resistor standing upright.
-    QPolygon zigzag{{26, 7}};
-    for (int i = 0; i < 6; ++i) zigzag << QPoint(i % 2 == 0 ? 29 : 23, 9 + 3 * i);
-    zigzag << QPoint(26, 25);
-    p.drawPolyline(zigzag);
-
-    // The source: a circle holding one period of a sine wave.
-    p.setPen(QPen(wire, 2));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QPoint(8, 16), 6, 6);
-    p.setPen(QPen(QColor(0, 128, 0), 1));
-    QPolygon sine;
-    for (int x = 4; x <= 12; ++x) sine << QPoint(x, 16 - qRound(4 * std::sin((x - 4) * M_PI / 4)));
-    p.drawPolyline(sine);
-
-    // The bolt between source and load.
-    p.setPen(QPen(QColor(128, 48, 0), 1));
-    p.setBrush(QColor(255, 140, 0));
-    p.drawPolygon(QPolygon({{18, 6}, {14, 17}, {17, 17}, {15, 26}, {21, 14}, {18, 14}, {21, 6}}));
+    draw_main_icon(p);
     return image;
 }
 
@@ -138,6 +112,35 @@ class DrawnIcon : public QIconEngine {
 };
 
 }  // namespace
+
+void draw_main_icon(QPainter& p) {
+    p.fillRect(QRect(0, 0, kIconSide, kIconSide), QColor(192, 192, 192));
+    const QColor wire(0, 0, 64);
+    p.setPen(QPen(wire, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    // Wires from the source's top and bottom round to the two ends of the load.
+    p.drawPolyline(QPolygon({{8, 9}, {8, 3}, {26, 3}, {26, 7}}));
+    p.drawPolyline(QPolygon({{8, 23}, {8, 28}, {26, 28}, {26, 25}}));
+
+    // The load: a zig-zag resistor standing upright.
+    QPolygon zigzag{{26, 7}};
+    for (int i = 0; i < 6; ++i) zigzag << QPoint(i % 2 == 0 ? 29 : 23, 9 + 3 * i);
+    zigzag << QPoint(26, 25);
+    p.drawPolyline(zigzag);
+
+    // The source: a circle holding one period of a sine wave.
+    p.setPen(QPen(wire, 2));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPoint(8, 16), 6, 6);
+    p.setPen(QPen(QColor(0, 128, 0), 1));
+    QPolygon sine;
+    for (int x = 4; x <= 12; ++x) sine << QPoint(x, 16 - qRound(4 * std::sin((x - 4) * M_PI / 4)));
+    p.drawPolyline(sine);
+
+    // The bolt between source and load.
+    p.setPen(QPen(QColor(128, 48, 0), 1));
+    p.setBrush(QColor(255, 140, 0));
+    p.drawPolygon(QPolygon({{18, 6}, {14, 17}, {17, 17}, {15, 26}, {21, 14}, {18, 14}, {21, 6}}));
+}
 
 QImage main_icon() { return main_icon_argb(kIconSide).convertToFormat(QImage::Format_Indexed8); }
 

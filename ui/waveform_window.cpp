@@ -99,15 +99,17 @@ WaveformWindow::WaveformWindow(std::string separator, QWidget* parent)
     middle_ = new QBoxLayout(QBoxLayout::LeftToRight);
     middle_->addWidget(chart_, 1);
     middle_->addLayout(figures);
-    auto* buttons = new QHBoxLayout;
+    buttons_ = new QHBoxLayout;
     for (QPushButton* push : {fullView_, savePicture_, saveSamples_, saveReport_})
-        buttons->addWidget(push);
-    buttons->addStretch();
-    buttons->addWidget(closeButton);
+        buttons_->addWidget(push);
+    buttons_->addStretch();
+    buttons_->addWidget(closeButton);
+    saveButtons_ = new QHBoxLayout;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(status_);
     layout->addLayout(middle_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_);
+    layout->addLayout(saveButtons_);
     // The focus goes left to right: the chart, then the buttons.
     setTabOrder(chart_, fullView_);
     setTabOrder(fullView_, savePicture_);
@@ -172,8 +174,25 @@ void WaveformWindow::showNothing(const QString& why) {
         push->setEnabled(false);
 }
 
+// Narrow, the window has the figures below the chart and the save buttons
+// in a row of their own below the others.
 void WaveformWindow::setFiguresBelow(bool below) {
+    if (below == figuresBelow()) return;
     middle_->setDirection(below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    int at = 1;
+    for (QPushButton* push : {savePicture_, saveSamples_, saveReport_}) {
+        (below ? buttons_ : saveButtons_)->removeWidget(push);
+        if (below)
+            saveButtons_->addWidget(push);
+        else
+            buttons_->insertWidget(at++, push);
+    }
+    if (below)
+        saveButtons_->addStretch();
+    else
+        delete saveButtons_->takeAt(0);  // the stretch, all that is left
+    // The window's layout keeps the sizes it measured until told.
+    layout()->invalidate();
 }
 
 bool WaveformWindow::figuresBelow() const {
@@ -199,14 +218,25 @@ void WaveformWindow::placeBeside(QWidget& mainWindow) {
     const QSize besideMinimum = minimumSizeHint() + frame;
     setFiguresBelow(true);
     const QSize belowMinimum = minimumSizeHint() + frame;
-    const Placement place = place_beside(main, available, besideMinimum, belowMinimum);
-    setFiguresBelow(!place.beside);
+    Placement place = place_beside(main, available, besideMinimum, belowMinimum);
+    bool narrow = !place.beside;
+    // Narrow, it may still fit beside.
+    if (!place.fits || !place.beside) {
+        const Placement besideNarrow = place_beside(main, available, belowMinimum, belowMinimum);
+        if (besideNarrow.fits && besideNarrow.beside) {
+            place = besideNarrow;
+            narrow = true;
+        }
+    }
+    setFiguresBelow(narrow);
     const bool right = place.topLeft.x() > main.left();
     QSize room = available.size();
     if (place.fits && place.beside)
         room.setWidth(right ? available.right() - main.right() : main.left() - available.left());
     else if (place.fits)
         room.setHeight(available.bottom() - main.bottom());
+    else  // over the main window's inputs, short of its results
+        room.setWidth(main.left() + main.width() / 2 - available.left());
     const QSize client = kPreferredSize.boundedTo(room - frame).expandedTo(minimumSizeHint());
     resize(client);
     QPoint at = place.topLeft;

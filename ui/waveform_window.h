@@ -85,6 +85,7 @@ class WaveformWindow : public QWidget, public WaveformDisplay {
     WaveformChart* chart_;
     WaveformInfo* info_;
     QBoxLayout* middle_;
+    QBoxLayout *buttons_, *saveButtons_;
     QPushButton *fullView_, *savePicture_, *saveSamples_, *saveReport_;
     std::vector<pik::WaveformPoint> waveform_;
     QList<InfoLine> lines_;

@@ -1,6 +1,8 @@
 // A locale whose decimal separator is a comma, read the way the program
 // reads it at start-up, before the application object exists.
+#include <QRadioButton>
 #include "locale/decimal_separator.h"
+
 #include "window_fixture.h"
 
 class TestComma : public QObject {
@@ -15,6 +17,8 @@ class TestComma : public QObject {
     void initialTextsCalculate_data();
     void initialTextsCalculate();
     void fullStopTextsAreNotNumbers();
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
 };
 
 void TestComma::initialTextsCalculate_data() {
@@ -46,6 +50,51 @@ void TestComma::fullStopTextsAreNotNumbers() {
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, "'0.1' is not a valid floating point value.");
     QCOMPARE(fixture.edit("eI0")->text(), "");
+}
+
+// The keypad's decimal key types the separator the window reads, whatever
+// character the keyboard layout gives it; the main keyboard's keys stay theirs.
+void TestComma::keypadDecimalKey_data() {
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("typed");
+    const QString comma = pik::system_decimal_separator().c_str();
+    QTest::newRow("comma locale, keypad full stop in eR")
+        << comma << "eR" << int(Qt::Key_Period) << true << ",";
+    QTest::newRow("comma locale, keypad comma in eL")
+        << comma << "eL" << int(Qt::Key_Comma) << true << ",";
+    QTest::newRow("comma locale, keypad full stop in eUC")
+        << comma << "eUC" << int(Qt::Key_Period) << true << ",";
+    QTest::newRow("comma locale, keypad full stop in eI0")
+        << comma << "eI0" << int(Qt::Key_Period) << true << ",";
+    QTest::newRow("comma locale, main full stop stays")
+        << comma << "eR" << int(Qt::Key_Period) << false << ".";
+    QTest::newRow("full stop separator, keypad comma")
+        << "."
+        << "eTImp" << int(Qt::Key_Comma) << true << ".";
+    QTest::newRow("full stop separator, main comma stays")
+        << "."
+        << "eTImp" << int(Qt::Key_Comma) << false << ",";
+}
+
+void TestComma::keypadDecimalKey() {
+    QFETCH(QString, separator);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, typed);
+    fixture.close();
+    QVERIFY(fixture.open(separator.toStdString()));
+    QLineEdit* edit = fixture.edit(box.toLatin1().constData());
+    if (!edit->isEnabled()) fixture.find<QRadioButton>("rbE")->click();
+    edit->setText("12");
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QTest::keyClick(edit, Qt::Key_5, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(edit->text(), "12" + typed + "5");
 }
 
 int main(int argc, char** argv) {

@@ -17,25 +17,32 @@ void TestCommandLine::answers_data() {
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("inStdout");
     QTest::addColumn<QStringList>("inStderr");
+    QTest::addColumn<QString>("display");  // VARIABLE=value naming a display, or empty
 
     const QStringList none;
-    const QStringList helpTexts{"pik-calc", "-platform", "-style",   "-stylesheet",
-                                "-display", "own style", "--version"};
+    const QStringList helpTexts{"pik-calc", "-platform", "-style",    "-stylesheet",
+                                "-display", "own style", "--version", "F2"};
     QTest::newRow("no display") << none << "" << 1 << none
-                                << QStringList({"no display", "xvfb-run", "pik-calc"});
+                                << QStringList({"no display", "xvfb-run", "pik-calc"}) << "";
     QTest::newRow("--version") << QStringList({"--version"}) << "" << 0
-                               << QStringList({"pik " PIK_EXPECTED_VERSION "\n"}) << none;
+                               << QStringList({"pik " PIK_EXPECTED_VERSION "\n"}) << none << "";
     QTest::newRow("-v") << QStringList({"-v"}) << "" << 0
-                        << QStringList({"pik " PIK_EXPECTED_VERSION "\n"}) << none;
-    QTest::newRow("--help") << QStringList({"--help"}) << "" << 0 << helpTexts << none;
+                        << QStringList({"pik " PIK_EXPECTED_VERSION "\n"}) << none << "";
+    QTest::newRow("--help") << QStringList({"--help"}) << "" << 0 << helpTexts << none << "";
     QTest::newRow("-h with a Qt option")
-        << QStringList({"-style", "Fusion", "-h"}) << "" << 0 << helpTexts << none;
+        << QStringList({"-style", "Fusion", "-h"}) << "" << 0 << helpTexts << none << "";
     QTest::newRow("unknown option") << QStringList({"--sise=3"}) << "" << 64 << none
-                                    << QStringList({"sise", "Try 'pik --help'."});
+                                    << QStringList({"sise", "Try 'pik --help'."}) << "";
     QTest::newRow("an argument") << QStringList({"file.txt"}) << "" << 64 << none
-                                 << QStringList({"file.txt", "Try 'pik --help'."});
+                                 << QStringList({"file.txt", "Try 'pik --help'."}) << "";
     QTest::newRow("--version to a full disk")
-        << QStringList({"--version"}) << "/dev/full" << 74 << none << QStringList({"write"});
+        << QStringList({"--version"}) << "/dev/full" << 74 << none << QStringList({"write"}) << "";
+    // Named but not there: no server listens on display 191, nor at that socket.
+    QTest::newRow("unreachable X display")
+        << none << "" << 1 << none << QStringList({"display :191", "pik-calc"}) << "DISPLAY=:191";
+    QTest::newRow("unreachable Wayland display")
+        << none << "" << 1 << none << QStringList({"display /nonexistent/wayland-9", "pik-calc"})
+        << "WAYLAND_DISPLAY=/nonexistent/wayland-9";
 }
 
 void TestCommandLine::answers() {
@@ -44,10 +51,12 @@ void TestCommandLine::answers() {
     QFETCH(int, status);
     QFETCH(QStringList, inStdout);
     QFETCH(QStringList, inStderr);
+    QFETCH(QString, display);
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(variable));
+    if (!display.isEmpty()) environment.insert(display.section('=', 0, 0), display.section('=', 1));
     QProcess pik;
     pik.setProcessEnvironment(environment);
     if (!output.isEmpty()) pik.setStandardOutputFile(output);
