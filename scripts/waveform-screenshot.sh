@@ -29,9 +29,12 @@ window_titled() {
     return 1
 }
 
-"$pik" &
+# The windows' remembered places stay out of the picture, and the user's own
+# settings out of reach.
+config=$(mktemp -d)
+XDG_CONFIG_HOME=$config "$pik" &
 pid=$!
-trap 'kill $pid 2>/dev/null || true' EXIT
+trap 'kill $pid 2>/dev/null || true; rm -rf "$config"' EXIT
 main=$(window_titled "PIK V2.0 Demo")
 sleep 0.5  # the first paint follows the mapping
 # No window manager runs: the keyboard goes where the focus is put.

@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QScatterSeries>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <cmath>
@@ -96,11 +95,10 @@ class TestWaveform : public QObject {
     void checkSettledEnd();
 
   private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() {
+        QVERIFY(fixture.open());
         // The window remembers its place and folder: each test starts afresh.
         QSettings(QStringLiteral("pik"), QStringLiteral("waveform-window")).clear();
-        QVERIFY(fixture.open());
         install_waveform_entry(fixture.window(), linkedWindow);
     }
     void cleanup() { fixture.close(); }

@@ -17,7 +17,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QValueAxis>
 #include <cmath>
@@ -111,14 +110,11 @@ class TestWaveformSave : public QObject {
     }
 
   private slots:
-    void initTestCase() {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(install_qt_translations(*qApp, QLocale(QLocale::Russian)));
-    }
+    void initTestCase() { QVERIFY(install_qt_translations(*qApp, QLocale(QLocale::Russian))); }
     void init() {
+        QVERIFY(fixture.open());
         // The window remembers its place and folder: each test starts afresh.
         QSettings(QStringLiteral("pik"), QStringLiteral("waveform-window")).clear();
-        QVERIFY(fixture.open());
         install_waveform_entry(fixture.window(), linkedWindow);
     }
     void cleanup() { fixture.close(); }

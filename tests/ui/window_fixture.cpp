@@ -1,8 +1,19 @@
 #include "window_fixture.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include "ui/application.h"
 
+// Settings the windows keep go to a folder of this process's own, so that
+// suites run side by side do not share them, nor touch the user's.
+void use_private_settings() {
+    static QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+}
+
 bool WindowFixture::open(const std::string& separator) {
+    use_private_settings();
     configure_application(*qApp);
     watcher_ = std::make_unique<ModalWatcher>();
     window_ = std::make_unique<TfPIK>(separator);
