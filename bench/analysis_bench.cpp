@@ -1,5 +1,8 @@
 // The pulse analysis of one calculation beside the plain Calculate it follows,
-// so that their ratio shows in one run, and the study summary per sample.
+// so that their ratio shows in one run, and the study summary per sample; the
+// analysis of generalised circuits (other frequencies, firing angles, more
+// half-cycles, switched banks) beside that of the window's own, which it
+// should stay within twice of.
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +53,27 @@ void SummarisePulse(benchmark::State& st, pik::InputTexts in, pik::SourceFlags f
     st.SetItemsProcessed(st.iterations());
 }
 
+pik::CircuitOptions mains_circuit(long double frequency, long double angle, int half_cycles) {
+    pik::CircuitOptions o;
+    o.frequency_Hz = frequency;
+    o.firing_angle_deg = angle;
+    o.half_cycles = half_cycles;
+    return o;
+}
+
+pik::CircuitOptions bank_circuit(pik::BankSwitch s) {
+    pik::CircuitOptions o;
+    o.bank_switch = s;
+    return o;
+}
+
+void AnalyseCircuit(benchmark::State& st, pik::InputTexts in, pik::SourceFlags flags,
+                    pik::CircuitOptions options) {
+    const pik::TPulseParams p = calculated_params(in, flags);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(pik::analyse_pulse(p, flags.capacitorEnabled, options));
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(Calculate, Mains10ms, texts("10"), kMains)->Unit(benchmark::kMicrosecond);
@@ -63,6 +87,19 @@ BENCHMARK_CAPTURE(AnalysePulse, CapacitorDefaults, texts("10"), kCapacitor)
 BENCHMARK_CAPTURE(SummarisePulse, Mains10ms, texts("10"), kMains)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SummarisePulse, Mains30ms, texts("30"), kMains)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SummarisePulse, Capacitor, texts("10"), kCapacitor)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_CAPTURE(AnalyseCircuit, Mains60HzFired60DegreesTwoHalfCycles, texts("10"), kMains,
+                  mains_circuit(60, 60, 2))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AnalyseCircuit, Mains50HzFired90DegreesTwoHalfCycles, texts("10"), kMains,
+                  mains_circuit(50, 90, 2))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AnalyseCircuit, CapacitorThyristor, texts("10"), kCapacitor,
+                  bank_circuit(pik::BankSwitch::Thyristor))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(AnalyseCircuit, CapacitorCrowbar, texts("10"), kCapacitor,
+                  bank_circuit(pik::BankSwitch::Crowbar))
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
