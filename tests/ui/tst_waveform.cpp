@@ -110,6 +110,11 @@ class TestWaveform : public QObject {
     void showsTheLastCalculation();
     void figures_data();
     void figures();
+    void wholePulseSpanAndBank_data();
+    void wholePulseSpanAndBank();
+    void clearEmpties();
+    void keyboard();
+    void resultBoxesTellOfF2();
     void separatorInFiguresAndAxes();
     void beyondTheChartsRange();
     void unavailableFigures();
@@ -287,6 +292,133 @@ void TestWaveform::figures() {
     const QList<QPointF> all = curve()->points();
     QVERIFY(std::fabs(exact.first().x() - grid.first().x()) <= all[1].x() - all[0].x());
     checkSettledEnd();
+}
+
+// The whole pulse's figures, the span's where they differ, and the bank's
+// reversal and reverse current, against closed forms computed apart (mpmath):
+// for a discharge with attenuation a and ringing wd the current
+// UC / (wd L) e^(-a t) sin(wd t) reverses by e^(-a pi / wd), and the bank's
+// energy all goes into Rt, I2t = C UC^2 / (2 Rt).
+void TestWaveform::wholePulseSpanAndBank_data() {
+    QTest::addColumn<Inputs>("in");
+    QTest::addColumn<QStringList>("expected");  // name=text, or name~number (to 1e-3)
+    QTest::addColumn<QStringList>("absent");
+    Inputs oscillatory;
+    oscillatory.capacitor = true;
+    Inputs light = oscillatory;  // 50 periods of the grid hold only part of it
+    light.R = "0.001";
+    light.RiC = "0.0001";
+    Inputs overdamped = oscillatory;
+    overdamped.R = "5";
+    QTest::newRow("oscillatory") << oscillatory
+                                 << QStringList{"reversalValue=67.31 % от Uc",
+                                                "reverseCurrentValue=-168.3 А при 4.623 мсек",
+                                                "i2tValue~180", "chargeValue~0.3"}
+                                 << QStringList{"spanI2tValue", "spanNoteValue"};
+    QTest::newRow("lightly damped, beyond the span")
+        << light
+        << QStringList{"i2tValue~40909.09", "chargeValue~0.3", "reversalValue=99.83 % от Uc",
+                       "reverseCurrentValue=-299.2 А при 4.712 мсек", "spanNoteValue~"}
+        << QStringList{};
+    QTest::newRow("overdamped") << overdamped
+                                << QStringList{"reversalValue=0 % от Uc",
+                                               "reverseCurrentValue=нет: разряд апериодический"}
+                                << QStringList{"spanNoteValue"};
+    QTest::newRow("mains") << Inputs{} << QStringList{"regimeValue=сеть 50 Гц"}
+                           << QStringList{"reversalValue", "reverseCurrentValue", "spanNoteValue"};
+}
+
+void TestWaveform::wholePulseSpanAndBank() {
+    QFETCH(Inputs, in);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+    type(in);
+    calculate();
+    QCOMPARE(fixture.edit("eReady")->text().contains("Введите"), false);
+    openWithF2();
+    const auto number = [this](const char* name) {
+        return figure(name).section(' ', 0, 0).toDouble();
+    };
+    for (const QString& item : expected) {
+        const bool approximate = item.contains('~');
+        const QStringList parts = item.split(approximate ? '~' : '=');
+        const QByteArray name = parts[0].toLatin1();
+        QVERIFY2(waveformWindow()->findChild<QLabel*>(parts[0]), name.constData());
+        if (!approximate)
+            QCOMPARE(figure(name.constData()), parts[1]);
+        else if (!parts[1].isEmpty())
+            QVERIFY2(std::fabs(number(name.constData()) / parts[1].toDouble() - 1) < 1e-3,
+                     qPrintable(figure(name.constData())));
+    }
+    for (const QString& name : absent)
+        QVERIFY2(!waveformWindow()->findChild<QLabel*>(name), qPrintable(name));
+    // The span's I2t, where shown, is part of the whole pulse's.
+    if (waveformWindow()->findChild<QLabel*>("spanI2tValue"))
+        QVERIFY(number("spanI2tValue") < number("i2tValue"));
+    // The ratings: I2t over the first 10 ms is part of the whole, and the
+    // equivalent half-sine of 10 ms has the same I2t: Ipk^2 t / 2.
+    const double i2t10 = number("i2t10msValue");
+    QVERIFY(i2t10 > 0 && i2t10 <= number("i2tValue") * (1 + 1e-3));
+    QVERIFY(std::fabs(number("halfSine10msValue") / std::sqrt(2 * i2t10 / 0.010) - 1) < 2e-3);
+}
+
+// "Очистить" in the main window leaves the waveform window with nothing to show.
+void TestWaveform::clearEmpties() {
+    calculate();
+    openWithF2();
+    QVERIFY(curve()->count() > 0);
+    QTest::mouseClick(fixture.find("bClear"), Qt::LeftButton);
+    QCOMPARE(curve()->count(), 0);
+    QVERIFY(status().contains("Нечего показать"));
+    QVERIFY(!waveformWindow()->findChild<QLabel*>("exactPeakValue"));
+    for (const char* name : {"savePictureButton", "saveSamplesButton", "saveReportButton"})
+        QVERIFY(!waveformWindow()->findChild<QPushButton*>(name)->isEnabled());
+    // Opened again after a Clear it stays empty.
+    QTest::keyClick(waveformWindow()->windowHandle(), Qt::Key_Escape);
+    fixture.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    openWithF2();
+    QCOMPARE(curve()->count(), 0);
+}
+
+// The first focus on the chart, which has a name for screen readers and
+// takes the zoom keys; Tab goes on left to right; Enter presses the focused
+// button under Qt's own theme too.
+void TestWaveform::keyboard() {
+    calculate();
+    openWithF2();
+    QVERIFY(QTest::qWaitForWindowActive(waveformWindow()));
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->objectName(), "waveformChart");
+    QVERIFY(!focus->accessibleName().isEmpty());
+    QCategoryAxis* time = axis("timeAxis");
+    const double fullEnd = time->max();
+    QTest::keyClick(focus, Qt::Key_Plus);
+    QVERIFY(time->max() - time->min() < fullEnd * 0.6);
+    QTest::keyClick(focus, Qt::Key_Minus);
+    QTest::keyClick(focus, Qt::Key_Minus);
+    QVERIFY(time->max() - time->min() > fullEnd * 1.5);
+    QTest::keyClick(focus, Qt::Key_Home);
+    QCOMPARE(time->min(), 0.0);
+    QCOMPARE(time->max(), fullEnd);
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::KeypadModifier);
+    QTest::keyClick(focus, Qt::Key_0);
+    QCOMPARE(time->max(), fullEnd);
+    QStringList order;
+    for (int k = 0; k < 5; ++k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, QStringList({"fullViewButton", "savePictureButton", "saveSamplesButton",
+                                 "saveReportButton", "closeButton"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!waveformWindow()->isVisible());
+}
+
+void TestWaveform::resultBoxesTellOfF2() {
+    for (const char* box : {"eI0", "eTmax"})
+        QCOMPARE(fixture.edit(box)->toolTip(), "Форма импульса тока: F2");
 }
 
 // The full view ends where the pulse stays below 1 % of its largest magnitude.

@@ -8,9 +8,11 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,6 +132,7 @@ class TestWaveformSave : public QObject {
     void nameAndOverwrite();
     void dialogOpensInTheLastFolder();
     void report();
+    void qtTextsInRussian();
 };
 
 // The SVG, drawn by librsvg, against the PNG Qt draws of the same view: same
@@ -385,6 +388,26 @@ void TestWaveformSave::report() {
     for (const QString& piece : expected)
         QVERIFY2(text.contains(piece.simplified()), qPrintable(piece + " not in: " + text));
     QVERIFY(!text.contains("Емкость батареи"));  // only the source that ran
+}
+
+// With Qt's translations loaded, Qt's own texts are Russian: a box's context
+// menu and the file dialog's buttons.
+void TestWaveformSave::qtTextsInRussian() {
+    QMenu* menu = fixture.edit("eR")->createStandardContextMenu();
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text().remove('&').section('\t', 0, 0);
+    delete menu;
+    QVERIFY2(texts.contains("Копировать") && texts.contains("Вставить"),
+             qPrintable(texts.join('|')));
+    QFileDialog dialog(&fixture.window());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList buttons;
+    for (QPushButton* push : dialog.findChildren<QPushButton*>())
+        buttons << push->text().remove('&');
+    QVERIFY2(buttons.contains("Сохранить") && buttons.contains("Отмена"),
+             qPrintable(buttons.join('|')));
 }
 
 QTEST_MAIN(TestWaveformSave)
