@@ -1,5 +1,6 @@
 #include "json_output.h"
 
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -53,19 +54,61 @@ class Values {
     json& unavailable_;
 };
 
+// The bank's switching: what its voltage and current do after the peak.
+// A key that does not apply to the regime or the switch is null, its reason
+// ("aperiodic discharge", "not this switch") under "unavailable".
+constexpr const char* kSwitchingKeys[] = {"reversal",
+                                          "bank_voltage_min_V",
+                                          "bank_voltage_min_time_s",
+                                          "reverse_current_peak_A",
+                                          "reverse_current_peak_time_s",
+                                          "ring_frequency_Hz",
+                                          "ring_period_s",
+                                          "conduction_end_s",
+                                          "bank_voltage_left_V",
+                                          "crowbar_time_s",
+                                          "crowbar_current_A",
+                                          "diode_i2t_A2s"};
+
+void add_switching(json& j, Values& values, const PulseAnalysis& a) {
+    const AnalysisValue* fields[] = {&a.reversal,
+                                     &a.bank_voltage_min_V,
+                                     &a.bank_voltage_min_time_s,
+                                     &a.reverse_current_peak_A,
+                                     &a.reverse_current_peak_time_s,
+                                     &a.ring_frequency_Hz,
+                                     &a.ring_period_s,
+                                     &a.conduction_end_s,
+                                     &a.bank_voltage_left_V,
+                                     &a.crowbar_time_s,
+                                     &a.crowbar_current_A,
+                                     &a.diode_i2t_A2s};
+    static_assert(std::size(fields) == std::size(kSwitchingKeys));
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        j[kSwitchingKeys[i]] = values.value(kSwitchingKeys[i], *fields[i]);
+}
+
 void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
     j["exact_peak"] = {{"current_A", values.value("exact_peak.current_A", a.exact_peak_current_A)},
                        {"time_s", values.value("exact_peak.time_s", a.exact_peak_time_s)}};
     j["span_s"] = values.number("span_s", a.span_s);
+    // Over the whole pulse; the span's own integrals under "span".
     j["charge_C"] = values.value("charge_C", a.charge_C);
+    j["abs_charge_C"] = values.value("abs_charge_C", a.abs_charge_C);
     j["i2t_A2s"] = values.value("i2t_A2s", a.i2t_A2s);
     j["load_energy_J"] = values.value("load_energy_J", a.load_energy_J);
+    j["pulse_end_s"] = values.value("pulse_end_s", a.pulse_end_s);
+    j["span"] = {{"charge_C", values.value("span.charge_C", a.span.charge_C)},
+                 {"i2t_A2s", values.value("span.i2t_A2s", a.span.i2t_A2s)},
+                 {"load_energy_J", values.value("span.load_energy_J", a.span.load_energy_J)},
+                 {"complete", a.span.complete}};
     j["regime"] = regime_name(a.regime);
     if (a.capacitor) {
         j["rt_ohm"] = values.value("rt_ohm", a.rt_ohm);
         j["rcrit_ohm"] = values.value("rcrit_ohm", a.rcrit_ohm);
         j["zeta"] = values.value("zeta", a.zeta);
         j["bank_energy_J"] = values.value("bank_energy_J", a.bank_energy_J);
+        add_switching(j, values, a);
     } else {
         j["rs_ohm"] = values.value("rs_ohm", a.rs_ohm);
         j["tau_s"] = values.value("tau_s", a.tau_s);
@@ -76,11 +119,12 @@ void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
 void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason) {
     const char* keys_mains[] = {"rs_ohm", "tau_s"};
     const char* keys_capacitor[] = {"rt_ohm", "rcrit_ohm", "zeta", "bank_energy_J"};
-    for (const char* key :
-         {"peak", "exact_peak", "span_s", "charge_C", "i2t_A2s", "load_energy_J", "regime"})
+    for (const char* key : {"peak", "exact_peak", "span_s", "charge_C", "abs_charge_C", "i2t_A2s",
+                            "load_energy_J", "pulse_end_s", "span", "regime"})
         j[key] = values.none(key, reason);
     if (capacitor) {
         for (const char* key : keys_capacitor) j[key] = values.none(key, reason);
+        for (const char* key : kSwitchingKeys) j[key] = values.none(key, reason);
     } else {
         for (const char* key : keys_mains) j[key] = values.none(key, reason);
     }

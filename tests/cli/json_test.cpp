@@ -64,17 +64,34 @@ TEST_P(PikCalcJson, AgreesWithTheThreeLineOutput) {
         EXPECT_EQ(j["texts"]["status"], three[2]);
         EXPECT_FALSE(j["texts"].contains("error"));
     }
-    std::vector<std::string> keys = {"outcome",       "source", "texts",       "peak",
-                                     "exact_peak",    "span_s", "charge_C",    "i2t_A2s",
-                                     "load_energy_J", "regime", "unavailable", "inputs"};
-    for (const char* key :
-         capacitor ? std::vector<const char*>{"rt_ohm", "rcrit_ohm", "zeta", "bank_energy_J"}
-                   : std::vector<const char*>{"rs_ohm", "tau_s"})
-        keys.push_back(key);
+    std::vector<std::string> keys = {"outcome",    "source",        "texts",       "peak",
+                                     "exact_peak", "span_s",        "charge_C",    "abs_charge_C",
+                                     "i2t_A2s",    "load_energy_J", "pulse_end_s", "span",
+                                     "regime",     "unavailable",   "inputs"};
+    const std::vector<const char*> mains_keys = {"rs_ohm", "tau_s"};
+    const std::vector<const char*> bank_keys = {"rt_ohm",
+                                                "rcrit_ohm",
+                                                "zeta",
+                                                "bank_energy_J",
+                                                "reversal",
+                                                "bank_voltage_min_V",
+                                                "bank_voltage_min_time_s",
+                                                "reverse_current_peak_A",
+                                                "reverse_current_peak_time_s",
+                                                "ring_frequency_Hz",
+                                                "ring_period_s",
+                                                "conduction_end_s",
+                                                "bank_voltage_left_V",
+                                                "crowbar_time_s",
+                                                "crowbar_current_A",
+                                                "diode_i2t_A2s"};
+    for (const char* key : capacitor ? bank_keys : mains_keys) keys.push_back(key);
     EXPECT_EQ(j.size(), keys.size());
     for (const std::string& key : keys) EXPECT_TRUE(j.contains(key)) << key;
     if (std::string(c.outcome) == "ok") {
-        EXPECT_TRUE(j["unavailable"].empty()) << j["unavailable"];
+        // Only the bank's switching values that do not apply have no number.
+        for (const auto& [key, reason] : j["unavailable"].items())
+            EXPECT_TRUE(reason == "not this switch" || reason == "aperiodic discharge") << key;
         // The exact maximum is never below the best grid sample.
         EXPECT_GE(j["exact_peak"]["current_A"].get<double>(), j["peak"]["current_A"].get<double>());
         EXPECT_TRUE(j["load_energy_J"].is_number());
