@@ -70,17 +70,25 @@ CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags f
     if (const char* message = first_failed_circuit_check(circuit_values))
         return {Outcome::CheckFailed, {"", "", message}};
     const CircuitOptions circuit = circuit_options(circuit_values, options.bank_switch);
+    const bool window_circuit = circuit.frequency_Hz == 50 && circuit.firing_angle_deg == 0 &&
+                                circuit.half_cycles == 0 && circuit.bank_switch == BankSwitch::Gap;
 
     p.Um = mains_amplitude(p.Ed);
 
     CalculateResult result{Outcome::NoSource, {}, circuit};
     if (flags.mainsEnabled) {
-        FindPeakMainsCircuit(p, circuit, state.peak);
+        // The window's own circuit runs its own scan: the same numbers, without
+        // the general circuit's per-sample cost.
+        if (window_circuit)
+            FindPeakGI(p, state.peak);
+        else
+            FindPeakMainsCircuit(p, circuit, state.peak);
         result = {Outcome::Calculated, peak_texts(state.peak, messages::kReady, separator),
                   circuit};
     }
     if (flags.capacitorEnabled) {
-        DischargeRegime regime = FindPeakBankCircuit(p, circuit, state.peak);
+        DischargeRegime regime =
+            window_circuit ? FindPeakE(p, state.peak) : FindPeakBankCircuit(p, circuit, state.peak);
         const char* status =
             is_aperiodic(regime) ? messages::kReadyAperiodic : messages::kReadyOscillatory;
         result = {Outcome::Calculated, peak_texts(state.peak, status, separator), circuit};
