@@ -21,7 +21,8 @@ constexpr double kSigmasInBand = 3.0;
 
 bool starts_entry(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && (std::isalpha(static_cast<unsigned char>(text[i])) || text[i] == '_'))
+        ++i;
     return i > 0 && i < text.size() && text[i] == '=';
 }
 

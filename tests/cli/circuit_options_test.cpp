@@ -105,6 +105,37 @@ INSTANTIATE_TEST_SUITE_P(
                  Match::Lacks}),
     [](const auto& info) { return info.param.name; });
 
+// The circuit inputs as study NAMEs: half-cycles 1 and 2 are the window's
+// 10 and 30 ms pulses; a corner's values are the nominal times its band's end.
+INSTANTIATE_TEST_SUITE_P(
+    CircuitNames, CircuitOptionModes,
+    ::testing::Values(
+        ModeCase{"SweepHalfCyclesAsTImp",
+                 {"--sweep=half_cycles=1:2:2"},
+                 "",
+                 0,
+                 "half_cycles\toutcome\tI0\tTmax\tstatus\n1\tok\t696.6\t7.1\tГотов ...\n"
+                 "2\tok\t710.6\t27.1\tГотов ...\n"},
+        ModeCase{"SweepFiringAngleToHalfTurn",
+                 {"--sweep=firing_angle=0:180:2"},
+                 "",
+                 0,
+                 "firing_angle\toutcome\tI0\tTmax\tstatus\n0\tok\t696.6\t7.1\tГотов ...\n"
+                 "180\tcheck\t\t\tВведите угол включения 0 ... 180 град (менее 180)\n"},
+        ModeCase{"ToleranceOfTwoCircuitInputs",
+                 {"--firing-angle=30", "--tolerance=frequency=5,firing_angle=10", "--samples=100"},
+                 "",
+                 0,
+                 "frequency- 47.5 Hz, firing_angle- 27 deg",
+                 Match::Contains},
+        ModeCase{"SwitchShownInJsonInputs",
+                 {"--source=capacitor", "--switch=crowbar", "--json"},
+                 "",
+                 0,
+                 "\"switch\":\"crowbar\"}}\n",
+                 Match::Contains}),
+    [](const auto& info) { return info.param.name; });
+
 struct UsageCase {
     std::string name;
     std::vector<std::string> args;
