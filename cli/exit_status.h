@@ -19,6 +19,8 @@
 //                              missing or bad value, an option without effect
 //   65      kBadBatchLine      EX_DATAERR: a batch line that is not a source and
 //                              eight texts, or one longer than the line limit
+//   65      kBadSamplesFile    EX_DATAERR: samples files that are not one tolerance
+//                              study's, or miss or double a sample
 //   74      kIoError           EX_IOERR: a failed read or write of stdin or
 //                              stdout, no memory, a thread that cannot start
 
@@ -29,6 +31,7 @@ inline constexpr int kCheckFailed = 1;
 inline constexpr int kCalculationError = 2;
 inline constexpr int kUsageError = 64;
 inline constexpr int kBadBatchLine = 65;
+inline constexpr int kBadSamplesFile = 65;
 inline constexpr int kIoError = 74;
 
 }  // namespace pik::cli

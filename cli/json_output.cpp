@@ -132,6 +132,11 @@ void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason
 
 }  // namespace
 
+void add_analysis_json(json& j, json& unavailable, const PulseAnalysis& analysis) {
+    Values values(unavailable);
+    add_analysis(j, values, analysis);
+}
+
 json press_json(const study::PressOutcome& line, bool capacitor, const OutputTexts& shown,
                 const PulseAnalysis* analysis) {
     json j;

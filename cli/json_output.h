@@ -22,4 +22,9 @@ nlohmann::ordered_json press_json(const study::PressOutcome& line, bool capacito
 // The single run's --json object of a study point.
 nlohmann::ordered_json point_json(const study::StudyPoint& point);
 
+// The analysis's keys as press_json writes them, into `j`, each reason for a
+// value without a number into `unavailable`.
+void add_analysis_json(nlohmann::ordered_json& j, nlohmann::ordered_json& unavailable,
+                       const PulseAnalysis& analysis);
+
 }  // namespace pik::cli

@@ -34,8 +34,8 @@ int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli
         if (o.mode == pik::cli::Mode::Sweep)
             return pik::cli::run_sweep_command(o.study, texts, o.capacitor, o.calculate, separator,
                                                jobs, o.json, out);
-        return pik::cli::run_tolerance_command(o.study, texts, o.capacitor, o.calculate, separator,
-                                               jobs, o.json, pik::cli::stderr_is_terminal(), out);
+        return pik::cli::run_tolerance_command(o, separator, jobs, pik::cli::stderr_is_terminal(),
+                                               out);
     } catch (const std::invalid_argument& e) {
         std::string message = pik::cli::escape_text(e.what());
         message.append("\nTry 'pik-calc --help'.");
@@ -80,6 +80,9 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
         case Mode::Sweep:
         case Mode::Tolerance:
             return run_study(options, separator, out);
+        case Mode::ToleranceReport:
+            return pik::cli::run_tolerance_report_command(
+                options, options.jobs.value_or(pik::study::available_cpus()), out);
     }
     return pik::cli::kUsageError;
 }

@@ -17,6 +17,7 @@ constexpr unsigned kSingle = static_cast<unsigned>(Mode::Single);
 constexpr unsigned kBatch = static_cast<unsigned>(Mode::Batch);
 constexpr unsigned kSweep = static_cast<unsigned>(Mode::Sweep);
 constexpr unsigned kTolerance = static_cast<unsigned>(Mode::Tolerance);
+constexpr unsigned kToleranceReport = static_cast<unsigned>(Mode::ToleranceReport);
 // The modes that calculate from the options' texts.
 constexpr unsigned kFromTexts = kSingle | kSweep | kTolerance;
 constexpr unsigned kAnyMode = ~0u;
@@ -86,8 +87,8 @@ const OptionEntry kOptions[] = {
      }},
     {"separator", true, kAnyMode, 0, set_separator},
     {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
-    {"jobs", true, kBatch | kSweep | kTolerance, 0, set_jobs},
-    {"json", false, kSingle | kBatch | kSweep | kTolerance, 0,
+    {"jobs", true, kBatch | kSweep | kTolerance | kToleranceReport, 0, set_jobs},
+    {"json", false, kSingle | kBatch | kSweep | kTolerance | kToleranceReport, 0,
      [](Options& o, const std::string&) { o.json = true; }},
     {"waveform", false, kSingle, 0, [](Options& o, const std::string&) { o.waveform = true; }},
     {"sweep", true, kSweep, kSweep,
@@ -98,6 +99,17 @@ const OptionEntry kOptions[] = {
     {"seed", true, kTolerance, 0, [](Options& o, const std::string& v) { o.study.seed = v; }},
     {"distribution", true, kTolerance, 0,
      [](Options& o, const std::string& v) { o.study.distribution = v; }},
+    // Limits, and studies split across machines.
+    {"limit", true, kSweep | kTolerance, 0,
+     [](Options& o, const std::string& v) { o.study.limits.push_back(v); }},
+    {"samples-out", true, kTolerance, 0,
+     [](Options& o, const std::string& v) { o.study.samples_out = v; }},
+    {"sample-range", true, kTolerance, 0,
+     [](Options& o, const std::string& v) { o.study.sample_range = v; }},
+    {"point-range", true, kSweep, 0,
+     [](Options& o, const std::string& v) { o.study.point_range = v; }},
+    {"tolerance-report", false, kToleranceReport, kToleranceReport,
+     [](Options&, const std::string&) {}},
     {"version", false, kAnyMode, 0, [](Options& o, const std::string&) { o.version = true; }},
     {"help", false, kAnyMode, 0, [](Options& o, const std::string&) { o.help = true; }},
 };
@@ -126,6 +138,15 @@ std::string mode_options(unsigned modes) {
         list.append(names[i]);
     }
     return list;
+}
+
+// Options that say how a study runs or where its output goes, not what it
+// calculates: a samples file does not record them.
+bool defines_the_study(std::string_view name) {
+    for (const char* other : {"separator", "jobs", "json", "samples-out", "sample-range",
+                              "point-range", "tolerance-report", "version", "help"})
+        if (name == other) return false;
+    return true;
 }
 
 std::string quoted(std::string_view text) {
@@ -207,7 +228,8 @@ Options parse_options(const std::vector<std::string>& args) {
         if (!arg.starts_with("--")) {
             if (arg.starts_with("-") && arg.size() > 1)
                 throw UsageError("unknown option " + quoted(arg));
-            throw UsageError("unexpected argument " + quoted(arg));
+            o.files.push_back(arg);  // a samples file, or an unexpected argument
+            continue;
         }
         const std::size_t eq = arg.find('=');
         const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
@@ -231,9 +253,15 @@ Options parse_options(const std::vector<std::string>& args) {
         }
         entry->apply(o, value);
         given.push_back(entry);
+        if (defines_the_study(entry->name))
+            o.study_args.push_back(entry->takes_value ? "--" + name + "=" + value : "--" + name);
     }
     if (o.help || o.version) return o;
     if (selected != 0) o.mode = static_cast<Mode>(selected);
+    if (o.mode != Mode::ToleranceReport && !o.files.empty())
+        throw UsageError("unexpected argument " + quoted(o.files.front()));
+    if (o.mode == Mode::ToleranceReport && o.files.empty())
+        throw UsageError("'--tolerance-report' needs one or more samples files");
     for (const OptionEntry* entry : given) {
         if ((entry->modes & static_cast<unsigned>(o.mode)) == 0) {
             std::string reason = "option '--";

@@ -15,10 +15,11 @@ namespace pik::cli {
 // What a run of pik-calc does. Each option names the modes it has an effect
 // in; giving it in another is an error.
 enum class Mode : unsigned {
-    Single = 1u << 0,     // one Calculate from the option texts
-    Batch = 1u << 1,      // one Calculate per line of stdin
-    Sweep = 1u << 2,      // one Calculate per point of one or two swept inputs
-    Tolerance = 1u << 3,  // Monte Carlo and worst case over the inputs' tolerances
+    Single = 1u << 0,           // one Calculate from the option texts
+    Batch = 1u << 1,            // one Calculate per line of stdin
+    Sweep = 1u << 2,            // one Calculate per point of one or two swept inputs
+    Tolerance = 1u << 3,        // Monte Carlo and worst case over the inputs' tolerances
+    ToleranceReport = 1u << 4,  // a tolerance study's report from its samples files
 };
 
 struct Options {
@@ -35,6 +36,11 @@ struct Options {
     bool waveform = false;
     std::optional<unsigned> jobs;  // the CPUs the process may use when not given
     StudyOptions study;  // --sweep, --tolerance and theirs, read once the separator is known
+    // The options that define the calculation or the study, each as
+    // "--name=value" or "--name" in the order given: what a samples file
+    // records, so that its report can be made again from it.
+    std::vector<std::string> study_args;
+    std::vector<std::string> files;  // --tolerance-report's samples files
 };
 
 // A command line pik-calc cannot run; what() is the one-line reason.

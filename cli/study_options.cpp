@@ -35,4 +35,24 @@ std::uint64_t read_seed(std::string_view text) {
     return seed;
 }
 
+IndexRange read_index_range(std::string_view option, std::string_view text, long long total) {
+    IndexRange r;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || !read_whole(text.substr(0, colon), r.first) ||
+        !read_whole(text.substr(colon + 1), r.count) || r.count < 1) {
+        std::string message(option);
+        message.append(" must be FIRST:COUNT, whole numbers, COUNT at least 1: '")
+            .append(text)
+            .append("'");
+        throw std::invalid_argument(message);
+    }
+    if (r.first > total || r.count > total - r.first) {
+        std::string message(option);
+        message.append(": ").append(text).append(" reaches beyond the ");
+        message.append(std::to_string(total)).append(" of the whole run");
+        throw std::invalid_argument(message);
+    }
+    return r;
+}
+
 }  // namespace pik::cli

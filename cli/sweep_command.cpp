@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis_keys.h"
 #include "cli/circuit_options.h"
 #include "json_output.h"
 #include "result_columns.h"
+#include "study/limit.h"
 #include "study/ordered_engine.h"
 #include "study/study_point.h"
 #include "study/sweep.h"
@@ -18,15 +20,29 @@ namespace {
 // Points per chunk of work; the output is flushed after each.
 constexpr std::size_t kPointsPerChunk = 512;
 
+// Whether a point's single-run object meets every limit: a point that did not
+// calculate meets none.
+bool meets_limits(const nlohmann::ordered_json& object, const std::vector<study::Limit>& limits) {
+    if (object["outcome"] != "ok") return false;
+    for (const study::Limit& limit : limits)
+        if (!limit.met_by(number_at(object, limit.key))) return false;
+    return true;
+}
+
 // One point's row, made on the worker that calculated it: the swept texts,
 // then what a single run prints (a fresh window's result boxes are empty, and
 // an error leaves them so).
-std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p) {
+std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p,
+                    const std::vector<study::Limit>& limits) {
     std::string row;
     for (const std::string& text : point.swept) row.append(text).push_back('\t');
     const bool error = p.line.press.kind == study::Press::Kind::Error;
     append_result_columns(row, p.line.press.kind, p.shown,
                           escape_text(error ? p.line.press.error : p.shown.Ready));
+    if (!limits.empty()) {  // the pass column after the status
+        row.pop_back();
+        row.append(meets_limits(point_json(p), limits) ? "\tyes\n" : "\tno\n");
+    }
     return row;
 }
 
@@ -34,8 +50,9 @@ std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p) 
 // text is there under its NAME too (the circuit inputs' values are numbers
 // under their own keys, frequency_Hz and so on).
 std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& point,
-                     const study::StudyPoint& p) {
+                     const study::StudyPoint& p, const std::vector<study::Limit>& limits) {
     nlohmann::ordered_json j = point_json(p);
+    if (!limits.empty()) j["pass"] = meets_limits(j, limits);
     for (std::size_t i = 0; i < point.swept.size(); ++i)
         j["inputs"][grid.sweeps()[i].input().name] = point.swept[i];
     std::string row = j.dump();
@@ -55,23 +72,34 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
         study::require_used(s.input(), capacitor, "--sweep");
         check_whole_sweep(s, separator);
     }
+    std::vector<study::Limit> limits;
+    for (const std::string& text : options.limits) {
+        limits.push_back(study::parse_limit(text, separator));
+        require_numeric_key("--limit", limits.back().key, capacitor);
+    }
     const study::SweepGrid grid(std::move(sweeps), base);
-    if (!json) {
+    long long next = 0, end = grid.size();
+    if (options.point_range) {
+        const IndexRange range = read_index_range("--point-range", *options.point_range, end);
+        next = range.first;
+        end = range.first + range.count;
+    }
+    // Shards concatenated in order give the whole sweep: the header in the first alone.
+    if (!json && next == 0) {
         std::string header;
         for (const study::Sweep& s : grid.sweeps()) header.append(s.input().name).push_back('\t');
-        out << header << kResultColumnsHeader << '\n';
+        out << header << kResultColumnsHeader << (limits.empty() ? "\n" : "\tpass\n");
     }
 
-    long long next = 0;
     const auto produce = [&](std::vector<long long>& chunk) {
-        while (next < grid.size() && chunk.size() < kPointsPerChunk) chunk.push_back(next++);
-        return next < grid.size();
+        while (next < end && chunk.size() < kPointsPerChunk) chunk.push_back(next++);
+        return next < end;
     };
     const auto compute = [&](long long index) {
         const study::SweepPoint point = grid.point(index);
         const study::StudyPoint p =
             study::calculate_point(point.texts, capacitor, separator, calculate);
-        return json ? json_row(grid, point, p) : tsv_row(point, p);
+        return json ? json_row(grid, point, p, limits) : tsv_row(point, p, limits);
     };
     const auto consume = [&](std::vector<std::string>& rows) {
         for (const std::string& row : rows) out << row;

@@ -7,13 +7,14 @@
 
 #include "cli/json_number.h"
 #include "command/number_text.h"
+#include "study/wilson_interval.h"
 
 namespace pik::cli {
 
-namespace {
-
 using study::Statistics;
 using study::Tolerance;
+
+namespace {
 
 struct Row {
     const char* name;
@@ -62,8 +63,18 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+// The limits a calculated corner does not meet, by their texts.
+std::vector<std::string> unmet_limits(const study::ToleranceStudy& study, const study::Corner& c) {
+    study::SampleResult r{c.failure, c.current_A, c.time_s, c.i2t_A2s, c.figures};
+    std::vector<std::string> unmet;
+    for (std::size_t k = 0; k < study.limits.size(); ++k)
+        if (!study::meets_limit(study, k, r)) unmet.push_back(study.limits[k].text);
+    return unmet;
+}
+
 void write_corner(std::ostream& out, const char* label, const std::optional<study::Corner>& c,
-                  const std::vector<Tolerance>& tolerances, std::string_view separator) {
+                  const study::ToleranceStudy& study, std::string_view separator) {
+    const std::vector<Tolerance>& tolerances = study.tolerances;
     out << "  " << label << ": ";
     if (!c) {
         out << "none (every corner failed)\n";
@@ -75,6 +86,11 @@ void write_corner(std::ostream& out, const char* label, const std::optional<stud
         out << (j == 0 ? " " : ", ") << tolerances[j].input->name << (c->high[j] ? '+' : '-') << ' '
             << write_number(shown_value(tolerances[j], *c), separator) << ' '
             << unit(tolerances[j]);
+    if (!study.limits.empty()) {
+        const std::vector<std::string> unmet = unmet_limits(study, *c);
+        out << (unmet.empty() ? "; meets the limits" : "; fails");
+        for (std::size_t k = 0; k < unmet.size(); ++k) out << (k == 0 ? " " : ", ") << unmet[k];
+    }
     out << '\n';
 }
 
@@ -91,6 +107,24 @@ std::string corner_inputs(const study::Corner& c, const std::vector<Tolerance>& 
             .append(unit(tolerances[j]));
     }
     return text;
+}
+
+// The yield: the share of samples meeting every limit, its 95 % Wilson
+// interval, and how many samples miss each limit.
+void write_limits(std::ostream& out, const study::ToleranceStudy& study,
+                  const study::ToleranceResult& result, std::string_view separator) {
+    if (study.limits.empty()) return;
+    const study::ProportionInterval w = study::wilson95(result.limits_met, study.samples);
+    const long double share =
+        static_cast<long double>(result.limits_met) / static_cast<long double>(study.samples);
+    out << "\nLimits met by " << result.limits_met << " of " << study.samples << " samples: yield "
+        << write_number(share, separator) << ", 95 % Wilson interval "
+        << write_number(w.low, separator) << " to " << write_number(w.high, separator) << '\n';
+    out << "  " << padded("failing", 9) << "limit\n";
+    for (std::size_t k = 0; k < study.limits.size(); ++k)
+        out << "  " << padded(std::to_string(result.limit_failures[k]), 9) << study.limits[k].text
+            << '\n';
+    if (!result.failed.empty()) out << "  (a sample that failed a check meets no limit)\n";
 }
 
 // The report's first lines when samples failed: how many, their share and why,
@@ -124,6 +158,10 @@ void write_failing_corners(std::ostream& out, const study::WorstCase& w,
 
 }  // namespace
 
+long double shown_value(const Tolerance& t, const TPulseParams& p, const CircuitValues& circuit) {
+    return study::typed_input_value(*t.input, p, circuit);
+}
+
 void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& study,
                             const study::ToleranceResult& result, const study::StudyPoint& nominal,
                             std::string_view separator) {
@@ -151,6 +189,7 @@ void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& stud
                 << padded(write_number(result.time_s.*row.member * 1000.0L, separator), 14)
                 << write_number(result.i2t_A2s.*row.member, separator) << '\n';
     }
+    write_limits(out, study, result, separator);
 
     const study::WorstCase& w = result.worst_case;
     out << "\nWorst case over " << w.corners << " corners";
@@ -159,8 +198,8 @@ void write_tolerance_report(std::ostream& out, const study::ToleranceStudy& stud
         return;
     }
     out << ":\n";
-    write_corner(out, "highest peak", w.highest, study.tolerances, separator);
-    write_corner(out, "lowest peak", w.lowest, study.tolerances, separator);
+    write_corner(out, "highest peak", w.highest, study, separator);
+    write_corner(out, "lowest peak", w.lowest, study, separator);
 }
 
 nlohmann::ordered_json tolerance_json(const study::ToleranceStudy& study,
@@ -178,30 +217,55 @@ nlohmann::ordered_json tolerance_json(const study::ToleranceStudy& study,
     worst["complete"] = w.complete();
     // Without every corner the extremes of the box are unknown: none is given.
     const bool known = w.complete();
-    worst["highest_peak"] =
-        known && w.highest ? corner_json(*w.highest, study.tolerances) : nullptr;
-    worst["lowest_peak"] = known && w.lowest ? corner_json(*w.lowest, study.tolerances) : nullptr;
+    const auto extreme = [&](const std::optional<study::Corner>& c) -> nlohmann::ordered_json {
+        if (!known || !c) return nullptr;
+        nlohmann::ordered_json j = corner_json(*c, study.tolerances);
+        if (!study.limits.empty()) {
+            const std::vector<std::string> unmet = unmet_limits(study, *c);
+            j["meets_limits"] = unmet.empty();
+            j["failed_limits"] = unmet;
+        }
+        return j;
+    };
+    worst["highest_peak"] = extreme(w.highest);
+    worst["lowest_peak"] = extreme(w.lowest);
     nlohmann::ordered_json failing = nlohmann::ordered_json::array();
     for (const study::Corner& c : w.failing) {
         nlohmann::ordered_json corner = corner_json(c, study.tolerances);
         corner.erase("current_A");
         corner.erase("time_s");
         corner["reason"] = c.failure;
+        if (!study.limits.empty()) corner["meets_limits"] = false;
         failing.push_back(std::move(corner));
     }
     worst["failing_corners"] = std::move(failing);
 
-    return {{"samples", study.samples},
-            {"seed", study.seed},
-            {"distribution", study::distribution_name(study.distribution)},
-            {"tolerances", tolerances},
-            {"nominal", std::move(nominal)},
-            {"failed", failed},
-            {"passed", result.current_A.count},
-            {"exact_peak_current_A", statistics_json(result.current_A)},
-            {"exact_peak_time_s", statistics_json(result.time_s)},
-            {"i2t_A2s", statistics_json(result.i2t_A2s)},
-            {"worst_case", worst}};
+    nlohmann::ordered_json j = {{"samples", study.samples},
+                                {"seed", study.seed},
+                                {"distribution", study::distribution_name(study.distribution)},
+                                {"tolerances", tolerances},
+                                {"nominal", std::move(nominal)},
+                                {"failed", failed},
+                                {"passed", result.current_A.count},
+                                {"exact_peak_current_A", statistics_json(result.current_A)},
+                                {"exact_peak_time_s", statistics_json(result.time_s)},
+                                {"i2t_A2s", statistics_json(result.i2t_A2s)},
+                                {"worst_case", worst}};
+    if (!study.limits.empty()) {
+        const study::ProportionInterval interval =
+            study::wilson95(result.limits_met, study.samples);
+        j["yield"] = {
+            {"samples", study.samples},
+            {"met", result.limits_met},
+            {"share", static_cast<double>(result.limits_met) / static_cast<double>(study.samples)},
+            {"wilson95_low", interval.low},
+            {"wilson95_high", interval.high}};
+        nlohmann::ordered_json failed_limits = nlohmann::ordered_json::object();
+        for (std::size_t k = 0; k < study.limits.size(); ++k)
+            failed_limits[study.limits[k].text] = result.limit_failures[k];
+        j["failed_limits"] = std::move(failed_limits);
+    }
+    return j;
 }
 
 }  // namespace pik::cli

@@ -10,6 +10,11 @@
 
 namespace pik::cli {
 
+// The value of a toleranced input as the user types it: the capacitance in
+// microfarads.
+long double shown_value(const study::Tolerance& t, const TPulseParams& p,
+                        const CircuitValues& circuit);
+
 // The readable report of a tolerance study: the nominal result (the three
 // texts of a single run), the statistics table with units, the failed samples
 // by reason and the two worst-case corners. Numbers through the window's

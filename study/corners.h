@@ -9,6 +9,7 @@
 #include "command/calculate.h"
 #include "command/circuit_inputs.h"
 #include "study/tolerance.h"
+#include "study/tolerance_sample.h"
 
 namespace pik::study {
 
@@ -17,9 +18,10 @@ namespace pik::study {
 struct Corner {
     std::vector<bool> high;  // per tolerance, in the order given
     TPulseParams params;
-    long double current_A = 0, time_s = 0;
+    long double current_A = 0, time_s = 0, i2t_A2s = 0;
     CircuitValues circuit = {};  // with the circuit inputs at their ends
     std::string failure;         // the check's or the fault's message; empty when it calculated
+    std::vector<std::optional<double>> figures;  // the study's further figures
 };
 
 // The corners with the highest and the lowest exact peak among those that
@@ -40,9 +42,11 @@ struct WorstCase {
 Corner corner_at(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
                  std::size_t index, const CircuitValues& nominal_circuit = {});
 
-// Evaluates all 2^k corners, each as a press with `options` would.
+// Evaluates all 2^k corners, each as a press with `options` would, with the
+// further figures when `figures` is given.
 WorstCase find_worst_case(const TPulseParams& nominal, const std::vector<Tolerance>& tolerances,
                           bool capacitor, const CalculateOptions& options = {},
-                          const CircuitValues& nominal_circuit = {});
+                          const CircuitValues& nominal_circuit = {},
+                          const FigureFunction* figures = nullptr);
 
 }  // namespace pik::study

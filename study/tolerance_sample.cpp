@@ -8,15 +8,19 @@
 namespace pik::study {
 
 SampleResult evaluate_parameters(TPulseParams p, bool capacitor, const CalculateOptions& options,
-                                 const CircuitValues& circuit) {
-    if (const char* message = first_failed_check(p, options.ranges)) return {message};
-    if (const char* message = first_failed_circuit_check(circuit)) return {message};
+                                 const CircuitValues& circuit, const FigureFunction* figures) {
+    if (const char* message = first_failed_check(p, options.ranges)) return {message, 0, 0, 0, {}};
+    if (const char* message = first_failed_circuit_check(circuit)) return {message, 0, 0, 0, {}};
     p.Um = mains_amplitude(p.Ed);
     const PulseSummary s =
         summarise_pulse(p, capacitor, circuit_options(circuit, options.bank_switch));
     for (const AnalysisValue* v : {&s.exact_peak_current_A, &s.exact_peak_time_s, &s.i2t_A2s})
-        if (!v->available()) return {v->reason};
-    return {"", *s.exact_peak_current_A.value, *s.exact_peak_time_s.value, *s.i2t_A2s.value};
+        if (!v->available()) return {v->reason, 0, 0, 0, {}};
+    SampleResult r{
+        "", *s.exact_peak_current_A.value, *s.exact_peak_time_s.value, *s.i2t_A2s.value, {}};
+    if (figures != nullptr && *figures)
+        (*figures)(p, circuit_options(circuit, options.bank_switch), r.figures);
+    return r;
 }
 
 TPulseParams sample_parameters(const TPulseParams& nominal,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,20 +13,31 @@
 
 namespace pik::study {
 
+// Computes a study's further figures (limits, a samples file's columns) of
+// parameters that passed the checks, one value or none per figure, into
+// `figures` (given empty). Called on worker threads: it must be a pure
+// function of its arguments.
+using FigureFunction =
+    std::function<void(const TPulseParams& checked, const CircuitOptions& circuit,
+                       std::vector<std::optional<double>>& figures)>;
+
 // What one set of parameters came to: the exact peak, its time and I2t, or
 // the reason it has none (a range check's message or an arithmetic fault's).
 struct SampleResult {
     std::string failure;  // empty when the three values are there
     long double current_A = 0, time_s = 0, i2t_A2s = 0;
+    std::vector<std::optional<double>> figures;  // the further figures, when asked for
 
     bool ok() const { return failure.empty(); }
 };
 
 // Runs the Calculate command's range checks on `p` and `circuit`, then the
-// pulse summary, as a press of Calculate on these values would with `options`.
+// pulse summary, as a press of Calculate on these values would with `options`,
+// then `figures` if given.
 SampleResult evaluate_parameters(TPulseParams p, bool capacitor,
                                  const CalculateOptions& options = {},
-                                 const CircuitValues& circuit = {});
+                                 const CircuitValues& circuit = {},
+                                 const FigureFunction* figures = nullptr);
 
 // The parameters of sample `index`: the nominal values, each toleranced one
 // multiplied by its factor; a pure function of its arguments. The circuit

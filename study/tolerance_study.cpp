@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "study/ordered_engine.h"
-#include "study/tolerance_sample.h"
 
 namespace pik::study {
 
@@ -15,58 +14,103 @@ constexpr std::size_t kSamplesPerChunk = 2048;
 
 }  // namespace
 
-ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
-                                    const std::function<void(long long done)>& progress) {
-    ToleranceResult result;
-    std::vector<double> current, time, i2t;
-    const auto expected = static_cast<std::size_t>(study.samples);
-    current.reserve(expected);
-    time.reserve(expected);
-    i2t.reserve(expected);
+std::optional<double> sample_figure(const ToleranceStudy& study, const SampleResult& r,
+                                    const std::string& key) {
+    if (!r.ok()) return std::nullopt;
+    const long double fixed[] = {r.current_A, r.time_s, r.i2t_A2s};
+    for (std::size_t i = 0; i < std::size(kSampleFigureKeys); ++i)
+        if (key == kSampleFigureKeys[i]) return static_cast<double>(fixed[i]);
+    for (std::size_t i = 0; i < study.figure_keys.size() && i < r.figures.size(); ++i)
+        if (key == study.figure_keys[i]) return r.figures[i];
+    return std::nullopt;
+}
 
-    long long next = 0, done = 0;
+bool meets_limit(const ToleranceStudy& study, std::size_t k, const SampleResult& r) {
+    return study.limits[k].met_by(sample_figure(study, r, study.limits[k].key));
+}
+
+ToleranceAccumulator::ToleranceAccumulator(const ToleranceStudy& study) : study_(study) {
+    result_.limit_failures.assign(study.limits.size(), 0);
+    const auto expected = static_cast<std::size_t>(study.samples);
+    current_.reserve(expected);
+    time_.reserve(expected);
+    i2t_.reserve(expected);
+}
+
+void ToleranceAccumulator::add(const SampleResult& r) {
+    ++added_;
+    bool met = true;
+    for (std::size_t k = 0; k < study_.limits.size(); ++k) {
+        if (meets_limit(study_, k, r)) continue;
+        met = false;
+        ++result_.limit_failures[k];
+    }
+    if (met) ++result_.limits_met;
+    if (!r.ok()) {
+        ++result_.failed[r.failure];
+        return;
+    }
+    current_.push_back(static_cast<double>(r.current_A));
+    time_.push_back(static_cast<double>(r.time_s));
+    i2t_.push_back(static_cast<double>(r.i2t_A2s));
+}
+
+ToleranceResult ToleranceAccumulator::finish(unsigned jobs) {
+    ToleranceResult& result = result_;
+    // The three summaries are independent; with threads allowed, side by side.
+    if (jobs > 1) {
+        std::thread time_thread([&] { result.time_s = describe(time_); });
+        std::thread i2t_thread([&] { result.i2t_A2s = describe(i2t_); });
+        result.current_A = describe(current_);
+        time_thread.join();
+        i2t_thread.join();
+    } else {
+        result.current_A = describe(current_);
+        result.time_s = describe(time_);
+        result.i2t_A2s = describe(i2t_);
+    }
+    result.worst_case =
+        find_worst_case(study_.nominal, study_.tolerances, study_.capacitor, study_.options,
+                        study_.nominal_circuit, study_.figures ? &study_.figures : nullptr);
+
+    return std::move(result_);
+}
+
+void run_tolerance_samples(
+    const ToleranceStudy& study, long long first, long long count, unsigned jobs,
+    const std::function<void(long long index, const SampleResult&)>& on_sample,
+    const std::function<void(long long done)>& progress) {
+    const long long end = first + count;
+    long long next = first, done = 0;
     const auto produce = [&](std::vector<long long>& chunk) {
-        while (next < study.samples && chunk.size() < kSamplesPerChunk) chunk.push_back(next++);
-        return next < study.samples;
+        while (next < end && chunk.size() < kSamplesPerChunk) chunk.push_back(next++);
+        return next < end;
     };
-    const auto compute = [&study](long long index) {
+    const FigureFunction* figures = study.figures ? &study.figures : nullptr;
+    const auto compute = [&study, figures](long long index) {
         CircuitValues circuit = study.nominal_circuit;
         const TPulseParams p =
             sample_parameters(study.nominal, study.tolerances, study.distribution, study.seed,
                               static_cast<std::uint64_t>(index), &circuit);
-        return evaluate_parameters(p, study.capacitor, study.options, circuit);
+        return evaluate_parameters(p, study.capacitor, study.options, circuit, figures);
     };
+    long long index = first;
     const auto consume = [&](std::vector<SampleResult>& results) {
-        for (SampleResult& r : results) {
-            if (!r.ok()) {
-                ++result.failed[r.failure];
-                continue;
-            }
-            current.push_back(static_cast<double>(r.current_A));
-            time.push_back(static_cast<double>(r.time_s));
-            i2t.push_back(static_cast<double>(r.i2t_A2s));
-        }
+        for (const SampleResult& r : results) on_sample(index++, r);
         done += static_cast<long long>(results.size());
         if (progress) progress(done);
         return true;
     };
     run_ordered<long long, SampleResult>(jobs, kSamplesPerChunk, produce, compute, consume);
+}
 
-    // The three summaries are independent; with threads allowed, side by side.
-    if (jobs > 1) {
-        std::thread time_thread([&] { result.time_s = describe(time); });
-        std::thread i2t_thread([&] { result.i2t_A2s = describe(i2t); });
-        result.current_A = describe(current);
-        time_thread.join();
-        i2t_thread.join();
-    } else {
-        result.current_A = describe(current);
-        result.time_s = describe(time);
-        result.i2t_A2s = describe(i2t);
-    }
-    result.worst_case = find_worst_case(study.nominal, study.tolerances, study.capacitor,
-                                        study.options, study.nominal_circuit);
-    return result;
+ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
+                                    const std::function<void(long long done)>& progress) {
+    ToleranceAccumulator accumulator(study);
+    run_tolerance_samples(
+        study, 0, study.samples, jobs,
+        [&accumulator](long long, const SampleResult& r) { accumulator.add(r); }, progress);
+    return accumulator.finish(jobs);
 }
 
 }  // namespace pik::study

@@ -113,6 +113,58 @@ TEST(SweepRows, TwoSweepsFirstSlowestWithExactDecimals) {
     }
 }
 
+// Shards by --point-range, concatenated in order, are the whole sweep.
+TEST(SweepRows, PointRangesConcatenateToTheWholeSweep) {
+    const std::vector<std::string> sweep = {"--separator=.", "--sweep=R=0.05:0.5:7",
+                                            "--sweep=L=0.01:0.03:3"};
+    for (const char* format : {"--jobs=2", "--json"}) {
+        std::vector<std::string> whole = sweep;
+        whole.push_back(format);
+        const pik_test::Run all = pik_calc(whole);
+        ASSERT_EQ(all.status, 0) << all.err;
+        std::string joined;
+        for (const char* range : {"--point-range=0:5", "--point-range=5:1", "--point-range=6:15"}) {
+            std::vector<std::string> shard = whole;
+            shard.push_back(range);
+            const pik_test::Run r = pik_calc(shard);
+            EXPECT_EQ(r.status, 0) << r.err;
+            joined += r.out;
+        }
+        EXPECT_EQ(joined, all.out) << format;
+    }
+    const pik_test::Run beyond =
+        pik_calc({"--separator=.", "--sweep=R=1:2:3", "--point-range=1:3"});
+    EXPECT_EQ(beyond.status, 64);
+    EXPECT_NE(beyond.err.find("reaches beyond"), std::string::npos) << beyond.err;
+}
+
+// With limits each row says whether its point meets them all, by the figures
+// of its own single run; a point that fails a check passes nothing.
+TEST(SweepRows, PassColumnFromTheSingleRunsFigures) {
+    const std::vector<std::string> args = {
+        "--separator=.", "--source=capacitor", "--sweep=C=800:1200:5",
+        "--limit=exact_peak.current_A<=245", "--limit=zeta>=0.115"};
+    const pik_test::Run tsv = pik_calc(args);
+    ASSERT_EQ(tsv.status, 0) << tsv.err;
+    std::vector<std::string> json_args = args;
+    json_args.push_back("--json");
+    const std::vector<std::string> rows = pik_test::lines(tsv.out),
+                                   objects = pik_test::lines(pik_calc(json_args).out);
+    ASSERT_EQ(rows.size(), 6U);
+    EXPECT_EQ(rows[0], "C\toutcome\tI0\tTmax\tstatus\tpass");
+    int passing = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const nlohmann::json j = nlohmann::json::parse(objects[i - 1]);
+        const bool expected =
+            j["outcome"] == "ok" && j["exact_peak"]["current_A"] <= 245.0 && j["zeta"] >= 0.115;
+        passing += expected;
+        EXPECT_EQ(j["pass"], expected) << objects[i - 1];
+        EXPECT_EQ(pik_test::fields(rows[i]).back(), expected ? "yes" : "no") << rows[i];
+    }
+    EXPECT_GT(passing, 0);
+    EXPECT_EQ(passing, 1);  // 900 uF: 800 has too little damping, 1000 too much current
+}
+
 TEST(SweepRows, SameBytesForAnyJobs) {
     const std::vector<std::string> base = {"--separator=.", "--source=capacitor",
                                            "--sweep=R=0.01:3:150", "--sweep=L=1e-5:0.01:40:log"};

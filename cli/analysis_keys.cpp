@@ -1,0 +1,96 @@
+#include "analysis_keys.h"
+
+#include <stdexcept>
+
+#include "calc/analysis.h"
+#include "command/calculate.h"
+#include "json_output.h"
+#include "study/study_point.h"
+
+namespace pik::cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The analysis object of the window's initial inputs, which always calculate:
+// its keys are those of every analysis of the source.
+const json& reference_object(bool capacitor) {
+    static const auto object_of = [](bool bank) {
+        return analysis_object(
+            study::calculate_point(initial_texts("."), bank, ".", {}).line.params, bank);
+    };
+    static const json objects[2] = {object_of(false), object_of(true)};
+    return objects[capacitor ? 1 : 0];
+}
+
+void collect_numeric(const json& object, const json& unavailable, const std::string& prefix,
+                     std::vector<std::string>& keys) {
+    for (const auto& [name, value] : object.items()) {
+        if (prefix.empty() && name == "unavailable") continue;
+        const std::string path = prefix.empty() ? name : prefix + "." + name;
+        if (value.is_object())
+            collect_numeric(value, unavailable, path, keys);
+        else if (value.is_number() || (value.is_null() && unavailable.contains(path)))
+            keys.push_back(path);
+    }
+}
+
+}  // namespace
+
+json analysis_object(const TPulseParams& checked, bool capacitor, const CircuitOptions& circuit) {
+    json j = json::object();
+    json unavailable = json::object();
+    add_analysis_json(j, unavailable, analyse_pulse(checked, capacitor, circuit, false));
+    j["unavailable"] = std::move(unavailable);
+    return j;
+}
+
+const json* value_at(const json& object, std::string_view path) {
+    const json* node = &object;
+    for (;;) {
+        const std::size_t dot = path.find('.');
+        const std::string name(path.substr(0, dot));
+        if (!node->is_object()) return nullptr;
+        const auto it = node->find(name);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (dot == std::string_view::npos) return node;
+        path.remove_prefix(dot + 1);
+    }
+}
+
+std::optional<double> number_at(const json& object, std::string_view path) {
+    const json* v = value_at(object, path);
+    if (v == nullptr || !v->is_number()) return std::nullopt;
+    return v->get<double>();
+}
+
+std::vector<std::string> numeric_keys(bool capacitor) {
+    std::vector<std::string> keys;
+    const json& reference = reference_object(capacitor);
+    collect_numeric(reference, reference["unavailable"], "", keys);
+    return keys;
+}
+
+void require_numeric_key(std::string_view option, const std::string& key, bool capacitor) {
+    const std::vector<std::string> keys = numeric_keys(capacitor);
+    for (const std::string& k : keys)
+        if (k == key) return;
+    std::string message(option);
+    message.append(": unknown key '").append(key).append("' (the ");
+    message.append(capacitor ? "capacitor" : "mains").append(" source's figures:");
+    for (const std::string& k : keys) message.append(" ").append(k);
+    message.append(")");
+    throw std::invalid_argument(message);
+}
+
+study::FigureFunction figure_function(std::vector<std::string> keys, bool capacitor) {
+    return [keys = std::move(keys), capacitor](const TPulseParams& p, const CircuitOptions& circuit,
+                                               std::vector<std::optional<double>>& figures) {
+        const json object = analysis_object(p, capacitor, circuit);
+        for (const std::string& key : keys) figures.push_back(number_at(object, key));
+    };
+}
+
+}  // namespace pik::cli
