@@ -10,6 +10,8 @@
 #include <random>
 
 #include "calc/extended_math.h"
+#include "calc/fast_atan2.h"
+#include "calc/fast_expm1.h"
 
 namespace {
 
@@ -49,6 +51,47 @@ long double glibc_exp(long double x) { return std::exp(x); }
 
 BENCHMARK(BM_Exp<pik::fast_exp>)->Name("fast_exp");
 BENCHMARK(BM_Exp<glibc_exp>)->Name("glibc_expl");
+
+const std::array<long double, kCount>& expm1_arguments() {
+    static const auto values = uniform_arguments(-2.0L, 2.0L);
+    return values;
+}
+
+template <long double (*Expm1)(long double)>
+void BM_Expm1(benchmark::State& state) {
+    const auto& args = expm1_arguments();
+    for (auto _ : state) {
+        for (long double x : args) {
+            long double y = Expm1(x);
+            benchmark::DoNotOptimize(y);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(kCount));
+}
+
+long double glibc_expm1(long double x) { return std::expm1(x); }
+
+BENCHMARK(BM_Expm1<pik::fast_expm1>)->Name("fast_expm1");
+BENCHMARK(BM_Expm1<glibc_expm1>)->Name("glibc_expm1l");
+
+// Points at angles over the whole circle, at radii from 1e-3 to 1e3.
+template <long double (*Atan2)(long double, long double)>
+void BM_Atan2(benchmark::State& state) {
+    static const auto ys = uniform_arguments(-1e3L, 1e3L);
+    static const auto xs = uniform_arguments(-1e-3L, 1e3L);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < kCount; ++i) {
+            long double a = Atan2(ys[i], xs[kCount - 1 - i]);
+            benchmark::DoNotOptimize(a);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(kCount));
+}
+
+long double glibc_atan2(long double y, long double x) { return std::atan2(y, x); }
+
+BENCHMARK(BM_Atan2<pik::fast_atan2>)->Name("fast_atan2");
+BENCHMARK(BM_Atan2<glibc_atan2>)->Name("glibc_atan2l");
 
 template <void (*SinCos)(long double, long double&, long double&)>
 void BM_SinCos(benchmark::State& state) {

@@ -1,7 +1,5 @@
 #include "checked.h"
 
-#include <cfenv>
-
 namespace pik {
 
 namespace {
@@ -25,9 +23,18 @@ FloatingPointError::FloatingPointError(FloatingPointFault fault)
 
 namespace fp {
 
+// glibc's feclearexcept stores and reloads the whole x87 environment (fnstenv,
+// fldenv) and then the MXCSR, about a hundred cycles: fnclex clears the x87
+// flags alone, and the MXCSR is written back only when one of its flags is set,
+// since ldmxcsr waits for the operations in flight.
 void clear_flags() {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    asm volatile("" ::: "memory");
+    asm volatile("fnclex" ::: "memory");
+    unsigned int mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    if (mxcsr & kAllFlags) {
+        mxcsr &= ~kAllFlags;
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+    }
 }
 
 void throw_fault(unsigned flags) {

@@ -35,6 +35,9 @@ inline constexpr unsigned kInvalid = 0x01;
 inline constexpr unsigned kDivisionByZero = 0x04;
 inline constexpr unsigned kOverflow = 0x08;
 inline constexpr unsigned kFaults = kInvalid | kDivisionByZero | kOverflow;
+// Every sticky flag: invalid, denormal operand, division by zero, overflow,
+// underflow, inexact.
+inline constexpr unsigned kAllFlags = 0x3F;
 
 inline void pin(long double& x) { asm volatile("" : "+t"(x)); }
 

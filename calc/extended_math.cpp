@@ -1,5 +1,7 @@
 #include "extended_math.h"
 
+#include "calc/exp_kernel.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -456,10 +458,9 @@ void reduce_pi_over_64(long double x, long double nf, long double& r_hi, long do
 
 }  // namespace
 
-long double fast_exp(long double x) {
-    if (!(std::isgreaterequal(x, kExpMin) && std::islessequal(x, kExpMax))) {
-        return exp_out_of_range(x);
-    }
+namespace detail {
+
+ExpParts exp_parts(long double x) {
     const long double nf = (x * kInvLn2Over128 + kRoundShifter) - kRoundShifter;
     const std::int64_t n = to_integer(nf);
 
@@ -474,8 +475,16 @@ long double fast_exp(long double x) {
     // rounding errors in lo stay far below an ulp of the sum and the final addition is
     // the one rounding that matters.
     const long double hi = t.hi;
-    const long double lo = t.lo + (hi + t.lo) * p;
-    const int k = static_cast<int>(n >> 7);
+    return {hi, t.lo + (hi + t.lo) * p, static_cast<int>(n >> 7)};
+}
+
+}  // namespace detail
+
+long double fast_exp(long double x) {
+    if (!(std::isgreaterequal(x, kExpMin) && std::islessequal(x, kExpMax))) {
+        return exp_out_of_range(x);
+    }
+    const auto [hi, lo, k] = detail::exp_parts(x);
     if (k >= -1022 && k <= 1022) return (hi + lo) * double_power_of_two(k);
     if (k < -16381) return exp_subnormal(hi, lo, k);
     if (k > 16383) {

@@ -1,5 +1,5 @@
-// fast_exp and fast_sincos against binary128 references (libquadmath), whose error is
-// far below an ulp of long double, over random and structured inputs per range; the
+// fast_exp, fast_sincos, fast_expm1 and fast_atan2 against binary128 references (libquadmath),
+// whose error is far below an ulp of long double, over random and structured inputs per range; the
 // special values; and the sticky flags they leave after ordinary arguments.
 
 #include <gtest/gtest.h>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "calc/extended_math.h"
+#include "calc/fast_atan2.h"
+#include "calc/fast_expm1.h"
 
 namespace pik {
 namespace {
@@ -294,4 +296,173 @@ TEST(Flags, NoSpuriousFaultFlagsForOrdinaryArguments) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------
+// expm1
+
+class Expm1Accuracy : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(Expm1Accuracy, WithinBoundOfBinary128Reference) {
+    const RangeCase& c = GetParam();
+    std::mt19937_64 g(24680);
+    Worst worst;
+    for (int i = 0; i < c.count; ++i) {
+        const long double x = c.generate(g);
+        worst.update(ulp_error(fast_expm1(x), expm1q(x)), x);
+    }
+    EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Expm1Accuracy,
+    ::testing::Values(RangeCase{"Tiny", log_uniform(-16400, -8), 10000},
+                      // The polynomial's range and both sides of its limit 1/4.
+                      RangeCase{"NearZero", uniform(-0.25L, 0.25L), 20000},
+                      RangeCase{"AroundPolynomialLimit", uniform(0.2L, 0.3L), 10000},
+                      RangeCase{"AroundMinusPolynomialLimit", uniform(-0.3L, -0.2L), 10000},
+                      // Where 1 is taken off exactly, and where it stops mattering.
+                      RangeCase{"UnitInterval", uniform(-1, 1), 10000},
+                      RangeCase{"Moderate", uniform(-50, 70), 20000},
+                      RangeCase{"AroundMultiplesOfLn2", around_multiples(kLn2, 100), 10000},
+                      RangeCase{"AroundHalfMultiplesOfLn2Over128",
+                                around_multiples(kLn2 / 256, 20000), 20000},
+                      RangeCase{"Large", uniform(70, 11356.5L), 5000},
+                      RangeCase{"VeryNegative", uniform(-12000, -40), 5000}),
+    case_name);
+
+TEST(FastExpm1, SpecialValuesAndFlags) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    EXPECT_TRUE(std::isnan(fast_expm1(std::numeric_limits<long double>::quiet_NaN())));
+    EXPECT_EQ(fast_expm1(inf), inf);
+    EXPECT_EQ(fast_expm1(-inf), -1.0L);
+    EXPECT_EQ(fast_expm1(0.0L), 0.0L);
+    EXPECT_TRUE(std::signbit(fast_expm1(-0.0L)));
+    const long double denorm_min = std::numeric_limits<long double>::denorm_min();
+    EXPECT_EQ(fast_expm1(denorm_min), denorm_min);
+    for (long double x : {-1e4L, -30.0L, -0.5L, 1e-30L, 0.3L, 20.0L, 11356.0L}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        fast_expm1(x);
+        EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO)) << describe(x);
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(fast_expm1(11357.0L), inf);
+    EXPECT_TRUE(std::fetestexcept(FE_OVERFLOW));
+}
+
+// ---------------------------------------------------------------------------------
+// atan2
+
+using PointGenerator = std::function<std::pair<long double, long double>(std::mt19937_64&)>;
+
+struct PointCase {
+    std::string name;
+    PointGenerator generate;
+    int count;
+};
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
+
+std::string point_case_name(const ::testing::TestParamInfo<PointCase>& info) {
+    return info.param.name;
+}
+
+// A point at a random angle in [lo, hi] and a random radius 2^e, e in [elo, ehi],
+// with random signs of the coordinates when `all_quadrants`.
+PointGenerator at_angles(long double lo, long double hi, int elo, int ehi, bool all_quadrants) {
+    return [=](std::mt19937_64& g) {
+        const long double angle = std::uniform_real_distribution<long double>(lo, hi)(g);
+        const long double radius = std::exp2(std::uniform_int_distribution<int>(elo, ehi)(g));
+        long double y = radius * sinq(angle);
+        long double x = radius * cosq(angle);
+        if (all_quadrants && (g() & 1)) x = -x;
+        if (all_quadrants && (g() & 1)) y = -y;
+        return std::make_pair(y, x);
+    };
+}
+
+// Coordinates with independent random exponents: ratios from 2^-range to 2^range.
+PointGenerator independent(int range) {
+    return [=](std::mt19937_64& g) {
+        auto one = [&] {
+            const long double m = std::uniform_real_distribution<long double>(1, 2)(g);
+            const int e = std::uniform_int_distribution<int>(-range / 2, range / 2)(g);
+            return (g() & 1 ? -1 : 1) * std::ldexp(m, e);
+        };
+        const long double y = one();
+        return std::make_pair(y, one());
+    };
+}
+
+// y/x a few ulps around the table points j/512 and their reciprocals.
+PointGenerator around_table_points() {
+    return [=](std::mt19937_64& g) {
+        const int j = std::uniform_int_distribution<int>(32, 512)(g);
+        long double z = j / 512.0L;
+        const int offset = std::uniform_int_distribution<int>(-3, 3)(g);
+        for (int i = 0; i < offset; ++i) z = std::nextafter(z, 2.0L);
+        for (int i = 0; i > offset; --i) z = std::nextafter(z, 0.0L);
+        return (g() & 1) ? std::make_pair(z, 1.0L) : std::make_pair(1.0L, z);
+    };
+}
+
+class Atan2Accuracy : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(Atan2Accuracy, WithinBoundOfBinary128Reference) {
+    const PointCase& c = GetParam();
+    std::mt19937_64 g(13579);
+    Worst worst;
+    long double worst_x = 0;
+    for (int i = 0; i < c.count; ++i) {
+        const auto [y, x] = c.generate(g);
+        const double e = ulp_error(fast_atan2(y, x), atan2q(y, x));
+        if (!(e <= worst.error)) worst_x = x;
+        worst.update(e, y);
+    }
+    EXPECT_LT(worst.error, kMaxUlp)
+        << "at y = " << describe(worst.at) << ", x = " << describe(worst_x);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Atan2Accuracy,
+    ::testing::Values(
+        PointCase{"FirstOctant", at_angles(0, 0.7853981633974483L, -2, 2, false), 20000},
+        PointCase{"SecondOctant", at_angles(0.7853981633974483L, 1.5707963267948966L, -2, 2, false),
+                  20000},
+        PointCase{"AllQuadrants", at_angles(0, 1.5707963267948966L, -20, 20, true), 20000},
+        // Near the axes: angles down to 2^-60, where the quotient alone decides.
+        PointCase{"NearTheAxes", at_angles(1e-18L, 1e-3L, -5, 5, true), 10000},
+        PointCase{"NearTheDiagonals", at_angles(0.78L, 0.79L, -5, 5, true), 10000},
+        PointCase{"AroundTablePoints", around_table_points(), 20000},
+        PointCase{"IndependentExponents", independent(120), 20000},
+        PointCase{"WholeRange", independent(32000), 20000}),
+    point_case_name);
+
+TEST(FastAtan2, SpecialValuesAsAtan2l) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double values[] = {0.0L, -0.0L, inf, -inf, 1.0L, -1.0L, LDBL_MAX, -LDBL_MIN};
+    for (long double y : values)
+        for (long double x : values) {
+            const long double got = fast_atan2(y, x);
+            const long double want = atan2l(y, x);
+            EXPECT_EQ(got, want) << describe(y) << ", " << describe(x);
+            EXPECT_EQ(std::signbit(got), std::signbit(want)) << describe(y) << ", " << describe(x);
+        }
+    EXPECT_TRUE(std::isnan(fast_atan2(std::numeric_limits<long double>::quiet_NaN(), 1.0L)));
+    EXPECT_TRUE(std::isnan(fast_atan2(1.0L, std::numeric_limits<long double>::quiet_NaN())));
+}
+
+TEST(FastAtan2, RaisesNoFaultFlags) {
+    const long double denorm_min = std::numeric_limits<long double>::denorm_min();
+    const std::pair<long double, long double> points[] = {
+        {LDBL_MAX, LDBL_MAX},    {LDBL_MAX, -LDBL_MIN},    {denorm_min, LDBL_MAX},
+        {-LDBL_MAX, denorm_min}, {denorm_min, denorm_min}, {3.0L, -4.0L},
+        {1e-4000L, 1e4000L}};
+    for (const auto& [y, x] : points) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        fast_atan2(y, x);
+        EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO))
+            << describe(y) << ", " << describe(x);
+    }
+}
+
 }  // namespace pik
