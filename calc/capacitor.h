@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "pulse.h"
 
 namespace pik {
@@ -18,6 +20,17 @@ long double CurrentE(const TPulseParams& p, long double t);
 // a = sqrt(L C) * 62.831852 is about ten periods of the undamped circuit.
 // Returns the regime whose formula ran. Throws FloatingPointError on the first
 // fault of the scan.
+// Tries the narrowed search first (TryNarrowedPeakE) and runs the full scan
+// where it does not apply; the result is the full scan's either way.
 DischargeRegime FindPeakE(const TPulseParams& p, TPeak& peak);
+
+// The full scan of every grid point: the reference the narrowed search is held
+// to, and its fallback.
+DischargeRegime FindPeakEByFullScan(const TPulseParams& p, TPeak& peak);
+
+// The narrowed search alone (calc/narrowed_scan.h): the regime with `peak` set
+// exactly as the full scan would set it; nothing, `peak` untouched, where its
+// argument does not apply or a sample it evaluated raised a fault flag.
+std::optional<DischargeRegime> TryNarrowedPeakE(const TPulseParams& p, TPeak& peak);
 
 }  // namespace pik
