@@ -38,6 +38,14 @@ std::string field_count_fault(std::string_view line, std::string reason) {
     return reason;
 }
 
+// A spreadsheet's "Unicode text" is UTF-16 with a byte-order mark, which read as
+// bytes would give a count of fields or a source name that says nothing of why.
+std::optional<std::string> utf16_encoding(std::string_view first_line) {
+    if (first_line.starts_with("\xFF\xFE")) return "UTF-16 (little-endian, byte-order mark FF FE)";
+    if (first_line.starts_with("\xFE\xFF")) return "UTF-16 (big-endian, byte-order mark FE FF)";
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool is_batch_header(std::string_view line) {
@@ -56,6 +64,12 @@ BatchItem read_batch_line(std::string_view line, std::uint64_t number) {
     BatchItem item;
     item.number = number;
     if (line.empty()) return item;
+    if (number == 1) {
+        if (const std::optional<std::string> encoding = utf16_encoding(line))
+            return malformed(number, "the input is " + *encoding +
+                                         " text, not UTF-8: save it as UTF-8 (in a spreadsheet, "
+                                         "as tab-separated text in UTF-8)");
+    }
     std::array<std::string_view, kFields> fields;
     std::size_t count = 0, start = 0;
     for (;;) {

@@ -90,10 +90,11 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    pik::platform::prepare_standard_streams();
     try {
         pik::cli::Options options;
         try {
-            options = pik::cli::parse_options(std::vector<std::string>(argv + 1, argv + argc));
+            options = pik::cli::parse_options(pik::platform::command_line_arguments(argc, argv));
         } catch (const pik::cli::UsageError& e) {
             std::string message = e.what();
             message.append("\nTry 'pik-calc --help'.");
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         pik::cli::Output out(STDOUT_FILENO, "standard output");
         return run(options, out);
     } catch (const pik::cli::IoError& e) {
-        pik::cli::report_error(e.what());
+        if (!e.reader_gone()) pik::cli::report_error(e.what());
         return pik::cli::kIoError;
     } catch (const std::bad_alloc&) {
         pik::cli::report_error("out of memory");

@@ -1,11 +1,10 @@
 #include "progress_bar.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <string>
 
 #include "cli/error_output.h"
+#include "platform/platform.h"
 
 namespace pik::cli {
 
@@ -69,6 +68,6 @@ void ProgressBar::finish() {
     drawn_ = false;
 }
 
-bool stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+bool stderr_is_terminal() { return platform::stderr_takes_escapes(); }
 
 }  // namespace pik::cli

@@ -26,7 +26,7 @@ class ProgressBar {
     Clock::time_point start_ = Clock::now(), last_draw_{};
 };
 
-// Whether standard error is a terminal.
+// Whether standard error is a terminal that the progress bar can be drawn on.
 bool stderr_is_terminal();
 
 }  // namespace pik::cli

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/platform.h"
+
 namespace pik::cli {
 
 namespace {
@@ -12,23 +14,28 @@ namespace {
 constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Called right after the failed call, before anything else can ask the system.
 std::string failure(std::string_view what, std::string_view name, int error) {
+    const std::string reason = platform::last_io_error_text(error);
     std::string message(what);
-    message.append(" ").append(name).append(": ").append(std::strerror(error));
+    message.append(" ").append(name).append(": ").append(reason);
     return message;
 }
 
 }  // namespace
 
 void Output::flush() {
+    const platform::WholeLinesWrite whole_lines;
     std::size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
+        if (n <= 0) {  // no byte taken is a failure too: it would never end
+            if (n < 0 && errno == EINTR) continue;
+            const int error = n < 0 ? errno : EIO;
+            const bool reader_gone = platform::pipe_reader_gone();
+            const std::string message = failure("cannot write to", name_, error);
             buffer_.clear();
-            throw IoError(failure("cannot write to", name_, error));
+            throw IoError(message, reader_gone);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -47,8 +54,9 @@ bool LineReader::fill() {
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         const int error = errno;
+        const std::string message = failure("cannot read", name_, error);
         block_.resize(old_size);
-        throw IoError(failure("cannot read", name_, error));
+        throw IoError(message);
     }
     block_.resize(old_size + static_cast<std::size_t>(n));
     if (n == 0) ended_ = true;

@@ -12,7 +12,14 @@ namespace pik::cli {
 // A read or write that failed; what() names the stream and the reason.
 class IoError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit IoError(const std::string& message, bool reader_gone = false)
+        : std::runtime_error(message), reader_gone_(reader_gone) {}
+    // The reader of a pipe has gone: on Linux SIGPIPE ends the program without a
+    // word, and where it cannot (Windows) it ends with kIoError, also without one.
+    bool reader_gone() const noexcept { return reader_gone_; }
+
+  private:
+    bool reader_gone_;
 };
 
 // Buffered output to a file descriptor through write(2), so that every

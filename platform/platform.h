@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pik::platform {
 
@@ -27,5 +28,42 @@ inline std::string system_decimal_separator() {
 
 // The number of processors this process may run on (its affinity mask), at least 1.
 unsigned usable_core_count();
+
+// The command line's arguments after the program's name, as UTF-8. POSIX: argv as
+// given. Windows: the UTF-16 command line, split by the C runtime's rules and
+// converted once (argv there is in the ANSI code page, which loses characters).
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// Readies the standard streams, once at start-up: the bytes read and written are
+// the program's own (Windows: binary mode, so no "\n" becomes "\r\n" and no 0x1A
+// byte ends the input), and a console shows UTF-8 text. POSIX: nothing to do.
+void prepare_standard_streams();
+
+// Whether standard error is a terminal that takes the escape sequences of the
+// progress bar ("\r", ESC[K). Windows: a console, with its virtual terminal
+// processing on (prepare_standard_streams asks for it).
+bool stderr_takes_escapes();
+
+// The system's text, in the user's language where the system has one, for why
+// the read or write just made failed; `error_number` is the errno it left.
+// Windows: the Win32 error behind it (FormatMessageW), its trailing CR LF cut.
+std::string last_io_error_text(int error_number);
+
+// Whether the write that just failed wrote to a pipe whose reader has gone.
+// POSIX: never seen, as SIGPIPE ends the process first. Windows: the pipe's
+// ERROR_NO_DATA, ERROR_BROKEN_PIPE or ERROR_PIPE_NOT_CONNECTED.
+bool pipe_reader_gone();
+
+// Held while a buffer of whole lines is written, so that an interrupt leaves a
+// clean prefix of whole lines. Windows: Ctrl-C and Ctrl-Break end the process
+// (status STATUS_CONTROL_C_EXIT, as the system's own handler) only between two
+// such writes, or after two seconds of a write that cannot go on. POSIX: nothing.
+class WholeLinesWrite {
+  public:
+    WholeLinesWrite();
+    ~WholeLinesWrite();
+    WholeLinesWrite(const WholeLinesWrite&) = delete;
+    WholeLinesWrite& operator=(const WholeLinesWrite&) = delete;
+};
 
 }  // namespace pik::platform

@@ -1,9 +1,11 @@
 #include "platform/platform.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 
 namespace pik::platform {
@@ -171,5 +173,20 @@ unsigned usable_core_count() {
     const int count = CPU_COUNT(&set);
     return count > 0 ? static_cast<unsigned>(count) : 1;
 }
+
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+void prepare_standard_streams() {}
+
+bool stderr_takes_escapes() { return isatty(STDERR_FILENO) == 1; }
+
+std::string last_io_error_text(int error_number) { return std::strerror(error_number); }
+
+bool pipe_reader_gone() { return false; }
+
+WholeLinesWrite::WholeLinesWrite() = default;
+WholeLinesWrite::~WholeLinesWrite() = default;
 
 }  // namespace pik::platform

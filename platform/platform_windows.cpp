@@ -1,9 +1,18 @@
 #include "platform/platform.h"
 
+// windows.h first: the other system headers need its types.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
 #include <bit>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace pik::platform {
 
@@ -67,6 +76,116 @@ unsigned usable_core_count() {
     if (!GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask)) return 1;
     const int count = std::popcount(static_cast<unsigned long long>(process_mask));
     return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+}  // namespace pik::platform
+
+namespace pik::platform {
+
+namespace {
+
+// The console as it was before prepare_standard_streams changed it, restored
+// when the process ends.
+struct ConsoleState {
+    UINT output_code_page = 0;
+    HANDLE error_handle = INVALID_HANDLE_VALUE;
+    DWORD error_mode = 0;
+    bool error_mode_changed = false;
+    bool escapes = false;
+};
+ConsoleState console;
+
+void restore_console() {
+    if (console.output_code_page != 0) SetConsoleOutputCP(console.output_code_page);
+    if (console.error_mode_changed) SetConsoleMode(console.error_handle, console.error_mode);
+}
+
+// Ends the process on Ctrl-C or Ctrl-Break between two writes of whole lines.
+// The system calls this on a thread of its own.
+HANDLE write_mutex = nullptr;
+
+BOOL WINAPI on_interrupt(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+    if (write_mutex) WaitForSingleObject(write_mutex, 2000);
+    restore_console();
+    ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
+bool is_console(HANDLE handle, DWORD& mode) {
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+}  // namespace
+
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(to_utf8(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+void prepare_standard_streams() {
+    for (int fd : {0, 1, 2}) _setmode(fd, _O_BINARY);
+    write_mutex = CreateMutexW(nullptr, FALSE, nullptr);
+    SetConsoleCtrlHandler(on_interrupt, TRUE);
+
+    DWORD mode = 0;
+    const bool output_console = is_console(GetStdHandle(STD_OUTPUT_HANDLE), mode);
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    const bool error_console = is_console(error, mode);
+    if (output_console || error_console) {
+        // The bytes written are UTF-8; the console shows them as such only in
+        // its UTF-8 code page. The console's own is restored at the end.
+        console.output_code_page = GetConsoleOutputCP();
+        SetConsoleOutputCP(CP_UTF8);
+    }
+    if (error_console) {
+        console.error_handle = error;
+        console.error_mode = mode;
+        if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) {
+            console.escapes = true;
+        } else if (SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+            console.escapes = true;
+            console.error_mode_changed = true;
+        }
+    }
+    std::atexit(restore_console);
+}
+
+bool stderr_takes_escapes() { return console.escapes; }
+
+std::string last_io_error_text(int error_number) {
+    // The C runtime refuses a descriptor it has no handle for without asking the
+    // system; every other failure comes from a system call, whose error it keeps.
+    const DWORD code = error_number == EBADF ? ERROR_INVALID_HANDLE : GetLastError();
+    if (code == ERROR_SUCCESS) return std::strerror(error_number);
+    LPWSTR text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) return "system error " + std::to_string(code);
+    std::wstring_view message(text, length);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
+        message.remove_suffix(1);
+    std::string result = to_utf8(message);
+    LocalFree(text);
+    return result;
+}
+
+bool pipe_reader_gone() {
+    const DWORD code = GetLastError();
+    return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED;
+}
+
+WholeLinesWrite::WholeLinesWrite() {
+    if (write_mutex) WaitForSingleObject(write_mutex, INFINITE);
+}
+
+WholeLinesWrite::~WholeLinesWrite() {
+    if (write_mutex) ReleaseMutex(write_mutex);
 }
 
 }  // namespace pik::platform

@@ -105,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"CarriageReturnInShortLineNamed", "mains\t1\rmains\t2\n", 65, "",
                   "pik-calc: line 1: expected 9 tab-separated fields, found 3 (a carriage return "
                   "inside the line: lines end with LF or CR LF, not CR alone)\n"},
+        BatchCase{"Utf16LittleEndianNamed", std::string("\xFF\xFEs\0o\0u\0r\0\n\0", 12), 65, "",
+                  "pik-calc: line 1: the input is UTF-16 (little-endian, byte-order mark FF FE) "
+                  "text, not UTF-8: save it as UTF-8 (in a spreadsheet, as tab-separated text in "
+                  "UTF-8)\n"},
+        BatchCase{"Utf16BigEndianNamed", std::string("\xFE\xFF\0m\0a\0\n", 9), 65, "",
+                  "pik-calc: line 1: the input is UTF-16 (big-endian, byte-order mark FE FF) "
+                  "text, not UTF-8: save it as UTF-8 (in a spreadsheet, as tab-separated text in "
+                  "UTF-8)\n"},
+        BatchCase{"Utf16MarkAfterFirstLineIsText", kMains + "\n\xFF\xFEx\n", 65, kMainsOut,
+                  "pik-calc: line 2: expected 9 tab-separated fields, found 1\n"},
         BatchCase{"MalformedAfterHeaderCountsTheHeader", "source\n" + kMains + "\nx\n", 65,
                   kHeaderOut + kMainsOut,
                   "pik-calc: line 3: expected 9 tab-separated fields, found 1\n"}),
