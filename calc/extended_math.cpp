@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <quadmath.h>
+
 // Both functions follow Tang's table-driven scheme (P. T. P. Tang, "Table-driven
 // implementation of the exponential function in IEEE floating-point arithmetic",
 // ACM TOMS 15(2), 1989, and the same approach for sin and cos in Gal and Bachelis,
@@ -496,8 +498,16 @@ long double fast_exp(long double x) {
 
 void fast_sincos(long double x, long double& s, long double& c) {
     if (!std::islessequal(std::fabs(x), kSinCosFastLimit)) {
-        s = std::sin(x);
-        c = std::cos(x);
+        if (std::isfinite(x)) {
+            // GCC's binary128 library, the same code on every platform, where the
+            // C libraries' sinl and cosl are not: MinGW-w64's use the x87's FSIN
+            // with its 66-bit pi, wrong beyond 2^63 and inexact well before.
+            s = static_cast<long double>(sinq(static_cast<__float128>(x)));
+            c = static_cast<long double>(cosq(static_cast<__float128>(x)));
+        } else {
+            s = std::sin(x);  // NaN, raising invalid for an infinity
+            c = std::cos(x);
+        }
         return;
     }
     if (x == 0) {  // the general path would turn sin(-0) into +0

@@ -15,8 +15,9 @@ namespace pik {
 long double fast_exp(long double x);
 
 // Sine and cosine of one argument, sharing the argument reduction. Arguments up
-// to 2^20 in magnitude take the fast path; larger ones, infinities and NaNs are
-// passed to sinl/cosl.
+// to 2^20 in magnitude take the fast path; larger finite ones are
+// computed in binary128 (GCC's libquadmath, the same on every platform) and
+// rounded; infinities and NaNs are passed to sinl/cosl.
 void fast_sincos(long double x, long double& s, long double& c);
 
 inline long double fast_sin(long double x) {

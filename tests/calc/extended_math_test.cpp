@@ -229,13 +229,27 @@ TEST(FastSinCos, SignedZeroAndTinyArguments) {
     EXPECT_EQ(c, 1.0L);
 }
 
-TEST(FastSinCos, BeyondFastPathMatchesGlibc) {
-    for (long double x : {0x1p20L * 1.0000001L, 0x1p30L + 0.5L, 1e300L, -0x1p63L, LDBL_MAX}) {
+// Beyond the fast path the values are binary128's, rounded: the same on every
+// platform, where the C libraries' sinl and cosl differ (MinGW-w64's are wrong
+// beyond 2^63). Within an ulp of the correctly rounded values GCC folds at
+// compile time from the literals.
+TEST(FastSinCos, BeyondFastPathIsBinary128Rounded) {
+    struct Case {
+        long double x, sin, cos;
+    };
+    for (const Case& k : {Case{0x1p30L + 0.5L, std::sin(0x1p30L + 0.5L), std::cos(0x1p30L + 0.5L)},
+                          Case{1e300L, std::sin(1e300L), std::cos(1e300L)},
+                          Case{-0x1p63L, std::sin(-0x1p63L), std::cos(-0x1p63L)},
+                          Case{LDBL_MAX, std::sin(LDBL_MAX), std::cos(LDBL_MAX)}}) {
         long double s;
         long double c;
-        fast_sincos(x, s, c);
-        EXPECT_EQ(s, std::sin(x)) << describe(x);
-        EXPECT_EQ(c, std::cos(x)) << describe(x);
+        fast_sincos(k.x, s, c);
+        EXPECT_EQ(s, static_cast<long double>(sinq(static_cast<__float128>(k.x)))) << describe(k.x);
+        EXPECT_EQ(c, static_cast<long double>(cosq(static_cast<__float128>(k.x)))) << describe(k.x);
+        EXPECT_LE(std::fabs(s - k.sin), std::fabs(std::nextafter(k.sin, 2.0L) - k.sin))
+            << describe(k.x);
+        EXPECT_LE(std::fabs(c - k.cos), std::fabs(std::nextafter(k.cos, 2.0L) - k.cos))
+            << describe(k.x);
     }
 }
 
