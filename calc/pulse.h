@@ -9,7 +9,11 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 
 namespace pik {
 
-// Circuit parameters of the current calculation, in SI units.
+// Circuit parameters of the current calculation, in SI units. TPulseParams,
+// TPeak and the model functions CurrentGI, FindPeakGI (GI: the mains pulse
+// generator) and CurrentE, FindPeakE (E: the capacitive energy store, the
+// capacitor bank) are fixed names, T marking a type, not this code's
+// snake_case; ui/PIKProg.h explains the window's.
 struct TPulseParams {
     long double R = 0;     // load resistance, ohm
     long double L = 0;     // load inductance, henry

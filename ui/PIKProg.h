@@ -15,6 +15,18 @@ class QRadioButton;
 // The program's one window: the load and source parameters, the choice of
 // source, the results and the buttons that run, clear and close.
 //
+// Its names are fixed names, not this code's own style: users' scripts, the
+// accessibility tree and the tests find the controls by them (their object
+// names), so they are never renamed. The class is TfPIK (T for a type, f for
+// a form, PIK the program). A control's name is a prefix for its kind and the
+// symbol of its quantity: e an edit box (eR, eTImp, eI0), rb a radio button,
+// b a push button, bb a bitmap button; group boxes and labels keep numbered
+// names (GroupBox1 to GroupBox7, Label1, Label2, ...); a handler is its
+// control's name and the event (bProcessClick). GI stands for the mains pulse
+// generator (rbGI: the load switched straight onto the mains; CurrentGI,
+// FindPeakGI), E for the capacitive energy store, the capacitor bank (rbE;
+// CurrentE, FindPeakE).
+//
 // It is a QDialog for the dialog keyboard rules: a default button that Enter
 // presses and push buttons that become the default while they hold the focus.
 class TfPIK : public QDialog {
@@ -58,6 +70,7 @@ class TfPIK : public QDialog {
     void moveAmongRadioButtons(QRadioButton* from, int key);
     void keepCheckedRadioButtonAsTabStop();
 
+    // The controls, by their fixed names (see above).
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4, *GroupBox5, *GroupBox6, *GroupBox7;
     QRadioButton *rbGI, *rbE;
     QLineEdit *eR, *eL, *eEd, *eRi, *eTImp, *eC, *eUC, *eRiC, *eI0, *eTmax, *eReady;
