@@ -14,7 +14,7 @@ packages=(
     help2man man-db groff-base lintian appstream desktop-file-utils bash-completion
     librsvg2-bin poppler-utils qt6-translations-l10n
     dpkg-dev fakeroot file
-    locales python3 jq parallel
+    locales python3 jq parallel python3-jsonschema
 )
 
 missing=()
