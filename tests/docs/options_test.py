@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""pik-calc's options, both ways.
+
+Every option of `pik-calc --help` appears in the manual page help2man makes
+from it with packaging/pik-calc.h2m, in docs/reference/options.md and in the
+bash completion; and every pik-calc option the documents (README*.md and
+docs/**/*.md) name exists in --help. A document names an option in a code
+span or a code block line: the options after "pik-calc" on it (up to a pipe,
+";" or "&&"), or every option of a span that starts with one ("--wire").
+Options of other programs (cmake --build, man --warnings) are not read.
+
+usage: options_test.py PIK_CALC SOURCE_DIR
+"""
+
+import glob
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+OPTION = re.compile(r"(?<![\w-])(--?[A-Za-z][A-Za-z0-9-]*)")
+HELP_LINE = re.compile(r"^  (-[^ ].*?)(?:  |$)")
+CODE_SPAN = re.compile(r"`([^`\n]+)`")
+
+
+def help_options(pik_calc):
+    text = subprocess.run([pik_calc, "--help"], check=True, stdout=subprocess.PIPE).stdout.decode()
+    options = set()
+    for line in text.split("\n"):
+        m = HELP_LINE.match(line)
+        if m:
+            options |= set(OPTION.findall(m.group(1)))
+    return options
+
+
+def manual_page(pik_calc, source):
+    with tempfile.TemporaryDirectory() as tmp:
+        page = os.path.join(tmp, "pik-calc.1")
+        subprocess.run(["help2man", "-N", "-L", "C.UTF-8", "--version-string=0",
+                        "--include=" + os.path.join(source, "packaging", "pik-calc.h2m"),
+                        "--output=" + page, pik_calc], check=True)
+        with open(page, encoding="utf-8") as f:
+            return re.sub(r"\\f[BIRP]", "", f.read()).replace("\\-", "-")
+
+
+def named_options(code):
+    """The pik-calc options one code span or code line names: long ones, and
+    -h (the window's own single-dash Qt options are no pik-calc's)."""
+    found = set()
+    if code.lstrip().startswith("--") or code.strip() == "-h":
+        found = set(OPTION.findall(code))
+    for m in re.finditer(r"pik-calc\b", code):
+        found |= set(OPTION.findall(re.split(r"\||;|&&", code[m.end():])[0]))
+    return {o for o in found if o.startswith("--") or o == "-h"}
+
+
+def document_options(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    options = {}
+    in_block = False
+    for number, line in enumerate(text.split("\n"), 1):
+        if line.startswith("```"):
+            in_block = not in_block
+            continue
+        pieces = [line] if in_block or line.startswith("    ") else CODE_SPAN.findall(line)
+        for piece in pieces:
+            for option in named_options(piece):
+                options.setdefault(option, number)
+    return options
+
+
+def main():
+    pik_calc, source = sys.argv[1], sys.argv[2]
+    options = help_options(pik_calc)
+    failures = []
+    if len(options) < 2:
+        failures.append("no options read from --help")
+    with open(os.path.join(source, "docs", "reference", "options.md"), encoding="utf-8") as f:
+        reference = set()
+        for line in f:
+            if line.startswith("| `-"):
+                reference |= set(OPTION.findall(line.split("|")[1]))
+    with open(os.path.join(source, "packaging", "pik-calc.bash-completion"), encoding="utf-8") as f:
+        completion = set(OPTION.findall(f.read()))
+    page = set(OPTION.findall(manual_page(pik_calc, source)))
+    for option in sorted(options):
+        for name, found in [("the manual page", page), ("docs/reference/options.md", reference),
+                            ("packaging/pik-calc.bash-completion", completion)]:
+            if option not in found:
+                failures.append("%s of --help is not in %s" % (option, name))
+    for option in sorted(reference - options):
+        failures.append("docs/reference/options.md names %s, which --help lacks" % option)
+    documents = glob.glob(os.path.join(source, "README*.md"))
+    documents += glob.glob(os.path.join(source, "docs", "**", "*.md"), recursive=True)
+    for path in sorted(documents):
+        for option, line in sorted(document_options(path).items()):
+            if option not in options:
+                failures.append("%s:%d names %s, which --help lacks" %
+                                (os.path.relpath(path, source), line, option))
+    for failure in failures:
+        print(failure)
+    print("%d options, %d documents, %d faults" % (len(options), len(documents), len(failures)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
