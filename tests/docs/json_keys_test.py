@@ -3,7 +3,8 @@
 
 Runs a fixed set of pik-calc runs that between them reach every kind of
 output (each source and switch, failed checks, faults, values beyond a
-double, a batch, sweeps, tolerance studies with failing samples and corners),
+double, a batch, sweeps, tolerance studies with limits and failing samples and corners, a report made from
+samples files),
 collects every key path they write and checks that
   - every path appears in docs/reference/json.md,
   - every key the reference names appears in some run,
@@ -21,6 +22,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 import jsonschema
 
@@ -61,7 +63,20 @@ RUNS = [
     ("single", ["--json", "--sweep=R=0.1:1:3"], None),
     ("single", ["--json", "--source=capacitor", "--sweep=C=100:1000:3:log",
                 "--sweep=UC=100:400:2"], None),
+    ("single", ["--json", "--sweep=R=0.1:1:3", "--limit=exact_peak.current_A<=500",
+                "--limit=span_s>=0"], None),
+    ("single", ["--json", "--sweep=TImp=10:30:3", "--limit=i2t_A2s>=1"], None),
     ("tolerance", ["--json", "--samples=200", "--tolerance=R=10,L=5"], None),
+    ("tolerance", ["--json", "--samples=100", "--tolerance=R=10",
+                   "--limit=exact_peak.current_A<=700", "--limit=i2t_A2s>=1"], None),
+    ("tolerance", ["--json", "--samples=100", "--Ed=215", "--tolerance=Ed=10",
+                   "--limit=exact_peak.current_A<=700"], None),
+    # A study split in two samples files, and its report made from them.
+    (None, ["--samples=50", "--tolerance=R=10", "--limit=exact_peak.current_A<=700",
+            "--samples-out={tmp}/a.tsv", "--sample-range=0:20"], None),
+    (None, ["--samples=50", "--tolerance=R=10", "--limit=exact_peak.current_A<=700",
+            "--samples-out={tmp}/b.tsv", "--sample-range=20:30"], None),
+    ("tolerance", ["--json", "--tolerance-report", "{tmp}/b.tsv", "{tmp}/a.tsv"], None),
     ("tolerance", ["--json", "--samples=200", "--Ed=215", "--tolerance=Ed=10"], None),
     ("tolerance", ["--json", "--samples=20", "--Ed=250", "--tolerance=Ed=10"], None),
     ("tolerance", ["--json", "--samples=200", "--source=capacitor",
@@ -144,11 +159,19 @@ def main():
     validators = {}
     seen = {kind: set() for kind in by_schema}
     env = dict(os.environ, LC_ALL="C.UTF-8")
+    tmp = tempfile.TemporaryDirectory()
     for schema, args, stdin in RUNS:
+        args = [a.replace("{tmp}", tmp.name) for a in args]
         command = "pik-calc " + " ".join(args)
         done = subprocess.run([pik_calc] + args, input=(stdin or "").encode(), env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         lines = [l for l in done.stdout.decode().split("\n") if l]
+        if schema is None:
+            # A run that writes files for the runs after it.
+            if done.returncode != 0 or lines:
+                failures.append("%s: exit %d, %s" % (command, done.returncode,
+                                                     done.stderr.decode().strip()))
+            continue
         if not lines:
             failures.append("%s wrote no JSON (exit %d): %s" %
                             (command, done.returncode, done.stderr.decode().strip()))

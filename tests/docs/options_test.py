@@ -9,7 +9,10 @@ span or a code block line: the options after "pik-calc" on it (up to a pipe,
 ";" or "&&"), or every option of a span that starts with one ("--wire").
 Options of other programs (cmake --build, man --warnings) are not read.
 
-usage: options_test.py PIK_CALC SOURCE_DIR
+usage: options_test.py PIK_CALC SOURCE_DIR [STALE...]
+A STALE option is one a document names that --help lacks and that is known
+and being mended: it is reported, and fails the test once a document no
+longer names it (so that the exception cannot outlive the fault).
 """
 
 import glob
@@ -72,7 +75,7 @@ def document_options(path):
 
 
 def main():
-    pik_calc, source = sys.argv[1], sys.argv[2]
+    pik_calc, source, stale = sys.argv[1], sys.argv[2], set(sys.argv[3:])
     options = help_options(pik_calc)
     failures = []
     if len(options) < 2:
@@ -94,11 +97,20 @@ def main():
         failures.append("docs/reference/options.md names %s, which --help lacks" % option)
     documents = glob.glob(os.path.join(source, "README*.md"))
     documents += glob.glob(os.path.join(source, "docs", "**", "*.md"), recursive=True)
+    still_stale = set()
     for path in sorted(documents):
         for option, line in sorted(document_options(path).items()):
-            if option not in options:
-                failures.append("%s:%d names %s, which --help lacks" %
-                                (os.path.relpath(path, source), line, option))
+            if option in options:
+                continue
+            where = "%s:%d names %s, which --help lacks" % (os.path.relpath(path, source), line,
+                                                          option)
+            if option in stale:
+                still_stale.add(option)
+                print("known, being mended: " + where)
+            else:
+                failures.append(where)
+    for option in sorted(stale - still_stale):
+        failures.append("%s is passed as stale but no document names it: drop it" % option)
     for failure in failures:
         print(failure)
     print("%d options, %d documents, %d faults" % (len(options), len(documents), len(failures)))
