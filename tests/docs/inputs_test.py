@@ -59,10 +59,14 @@ def name_of(option):
     return option[2:].replace("-", "_")
 
 
-def run_single(pik_calc, row, ranges, text):
+def run_single(pik_calc, row, ranges, text, usage):
     args = [pik_calc, "--json", "--separator=.", "--ranges=" + ranges,
             "--source=" + ("capacitor" if row["source"] == "capacitor" else "mains"),
             row["option"] + "=" + text]
+    if usage:
+        # An option's value is checked as it is read; R = 0 then stops the run
+        # before a calculation (10000 half-cycles take long).
+        args.append("--R=0")
     done = subprocess.run(args, env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if done.returncode == 64:
         return ("usage", done.stderr.decode().split("\n")[0])
@@ -111,7 +115,7 @@ def check_row(pik_calc, row, ranges, failures):
             failures.append("%s: a range the test cannot read: %s" % (row["option"], bound))
     for text, message, rejected in cases:
         what = "%s=%s --ranges=%s" % (row["option"], text, ranges)
-        single = run_single(pik_calc, row, ranges, text)
+        single = run_single(pik_calc, row, ranges, text, usage)
         if usage:
             expected = "pik-calc: %s: '%s'" % (usage, text)
             got = single[1] if single[0] == "usage" else None
