@@ -9,6 +9,7 @@
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "cli/inputs_json.h"
+#include "cli/separator_hint.h"
 #include "json_output.h"
 #include "result_columns.h"
 #include "study/batch_state.h"
@@ -117,6 +118,7 @@ class BatchRun {
     }
 
     void write_line(BatchResult& r) {
+        hint_.note(r.line.press);
         const OutputTexts& shown = state_.apply(r.line);
         if (settings_.json) {
             const PulseAnalysis* analysis = r.analysis ? &*r.analysis : nullptr;
@@ -135,6 +137,7 @@ class BatchRun {
     LineReader& in_;
     Output& out_;
     study::BatchState state_;
+    SeparatorHintOnce hint_;
     std::optional<BatchItem> pending_;
     std::uint64_t number_ = 0;
     int status_ = 0;

@@ -1,4 +1,5 @@
 #include "json_output.h"
+#include "cli/separator_hint.h"
 
 #include <iterator>
 #include <optional>
@@ -156,6 +157,8 @@ json press_json(const study::PressOutcome& line, bool capacitor, const OutputTex
             break;
         case study::Press::Kind::Error:
             j["texts"]["error"] = escape_text(line.press.error);
+            if (const std::string hint = separator_hint(line.press); !hint.empty())
+                j["hint"] = hint;
             add_no_analysis(j, values, capacitor, "the calculation stopped with an error");
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "calc/analysis.h"
 #include "cli/error_output.h"
+#include "cli/separator_hint.h"
 #include "command/number_text.h"
 #include "json_output.h"
 #include "study/study_point.h"
@@ -56,6 +57,7 @@ int run_single(const Options& options, std::string_view separator, Output& out) 
         out << shown.I0 << '\n' << shown.Tmax << '\n' << shown.Ready << '\n';
     }
     out.flush();
+    SeparatorHintOnce().note(line.press);
     return exit_status(kind);
 }
 

@@ -5,6 +5,7 @@
 
 #include "analysis_keys.h"
 #include "cli/circuit_options.h"
+#include "cli/separator_hint.h"
 #include "json_output.h"
 #include "result_columns.h"
 #include "study/limit.h"
@@ -32,6 +33,11 @@ bool meets_limits(const nlohmann::ordered_json& object, const std::vector<study:
 // One point's row, made on the worker that calculated it: the swept texts,
 // then what a single run prints (a fresh window's result boxes are empty, and
 // an error leaves them so).
+// A point's output row and the separator hint its press gives (usually none).
+struct SweepRow {
+    std::string row, hint;
+};
+
 std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p,
                     const std::vector<study::Limit>& limits) {
     std::string row;
@@ -99,14 +105,19 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
         const study::SweepPoint point = grid.point(index);
         const study::StudyPoint p =
             study::calculate_point(point.texts, capacitor, separator, calculate);
-        return json ? json_row(grid, point, p, limits) : tsv_row(point, p, limits);
+        return SweepRow{json ? json_row(grid, point, p, limits) : tsv_row(point, p, limits),
+                        separator_hint(p.line.press)};
     };
-    const auto consume = [&](std::vector<std::string>& rows) {
-        for (const std::string& row : rows) out << row;
+    SeparatorHintOnce hint;
+    const auto consume = [&](std::vector<SweepRow>& rows) {
+        for (const SweepRow& r : rows) {
+            hint.note(r.hint);
+            out << r.row;
+        }
         out.flush();
         return true;
     };
-    study::run_ordered<long long, std::string>(jobs, kPointsPerChunk, produce, compute, consume);
+    study::run_ordered<long long, SweepRow>(jobs, kPointsPerChunk, produce, compute, consume);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "analysis_keys.h"
 #include "cli/error_output.h"
+#include "cli/separator_hint.h"
 #include "command/circuit_inputs.h"
 #include "json_output.h"
 #include "progress_bar.h"
@@ -65,6 +66,7 @@ std::optional<PreparedStudy> prepare(const Options& options, std::string_view se
     // A nominal that ends in an error ends the study as it ends a single run.
     if (p.nominal.line.press.kind == study::Press::Kind::Error) {
         write_stderr_line(escape_text(p.nominal.line.press.error));
+        SeparatorHintOnce().note(p.nominal.line.press);
         return std::nullopt;
     }
     s.nominal = p.nominal.line.params;

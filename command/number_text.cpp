@@ -120,7 +120,30 @@ bool integer_exceeds_range(const DecimalDigits& d) {
 
 ConversionError::ConversionError(std::string_view trimmed_text)
     : std::runtime_error(conversion_message(trimmed_text)),
-      message_(conversion_message(trimmed_text)) {}
+      message_(conversion_message(trimmed_text)),
+      text_(trimmed_text) {}
+
+std::string_view other_separator_reading(std::string_view text, std::string_view separator) {
+    const std::string_view trimmed = trim_blanks(text);
+    std::size_t at = std::string_view::npos;
+    for (std::size_t i = 0; i < trimmed.size(); ++i) {
+        if (trimmed[i] != '.' && trimmed[i] != ',') continue;
+        if (at != std::string_view::npos) return {};
+        at = i;
+    }
+    if (at == std::string_view::npos) return {};
+    const std::string_view other = trimmed[at] == '.' ? "." : ",";
+    if (other == separator) return {};
+    std::string swapped(trimmed.substr(0, at));
+    swapped += separator;
+    swapped += trimmed.substr(at + 1);
+    try {
+        read_number(swapped, separator);
+    } catch (const ConversionError&) {
+        return {};
+    }
+    return other;
+}
 
 std::string_view trim_blanks(std::string_view text) {
     auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };

@@ -14,10 +14,20 @@ class ConversionError : public std::runtime_error {
     explicit ConversionError(std::string_view trimmed_text);
     // The whole message: what() ends at a NUL the typed text may hold.
     const std::string& message() const noexcept { return message_; }
+    // The trimmed text that is not a number.
+    const std::string& text() const noexcept { return text_; }
 
   private:
     std::string message_;
+    std::string text_;
 };
+
+// The separator a text that is not a number would be one with: "." or "," when
+// the text holds exactly one full stop or comma, that character is not
+// `separator`, and the text reads as a number with the separator in its place.
+// Empty otherwise. Engineers' files mix dot and comma decimals; this is what a
+// hint to the one who typed such a text can rest on.
+std::string_view other_separator_reading(std::string_view text, std::string_view separator);
 
 // Removes leading and trailing bytes with codes up to 32 (space and controls).
 std::string_view trim_blanks(std::string_view text);

@@ -1,6 +1,7 @@
 #include "study/batch_press.h"
 
 #include "command/command_error.h"
+#include "command/number_text.h"
 
 namespace pik::study {
 
@@ -18,6 +19,11 @@ Press press_calculate(PulseState& state, const InputTexts& texts, bool capacitor
         const auto kind =
             r.outcome == Outcome::CheckFailed ? Press::Kind::CheckFailed : Press::Kind::Calculated;
         return {kind, std::move(r.texts), {}, r.circuit};
+    } catch (const ConversionError& e) {
+        Press press{Press::Kind::Error, {}, error_box_text(command_error_message(e))};
+        press.other_separator = other_separator_reading(e.text(), separator);
+        if (!press.other_separator.empty()) press.separator = separator;
+        return press;
     } catch (const std::runtime_error& e) {
         return {Press::Kind::Error, {}, error_box_text(command_error_message(e))};
     }

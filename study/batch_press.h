@@ -14,6 +14,9 @@ struct Press {
     OutputTexts texts;            // the boxes' new texts; unused after an error
     std::string error;            // the error box's text: the message and a full stop
     CircuitOptions circuit = {};  // the circuit calculated, when Calculated
+    // After a text that is not a number but would be one with the other
+    // decimal separator ("." or ","): that separator, and the one in force.
+    std::string other_separator = {}, separator = {};
 };
 
 // Runs the Calculate command for one source, turning its errors into the text

@@ -242,3 +242,38 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace pik
+
+namespace pik {
+namespace {
+
+// A text that is no number with the separator in force, but would be one with
+// the other decimal separator: the hint pik-calc gives rests on this.
+struct OtherSeparatorCase {
+    std::string name, text, separator, expected;
+};
+
+class OtherSeparatorReading : public ::testing::TestWithParam<OtherSeparatorCase> {};
+
+TEST_P(OtherSeparatorReading, NamesTheSeparatorTheTextWouldReadWith) {
+    const OtherSeparatorCase& c = GetParam();
+    EXPECT_EQ(other_separator_reading(c.text, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OtherSeparatorReading,
+    ::testing::Values(OtherSeparatorCase{"DotUnderComma", "0.1", ",", "."},
+                      OtherSeparatorCase{"CommaUnderDot", "0,1", ".", ","},
+                      OtherSeparatorCase{"DotUnderOtherSeparator", "2.5e3", "\xC2\xB7", "."},
+                      OtherSeparatorCase{"BlanksAroundTrimmed", "  0.001\t", ",", "."},
+                      OtherSeparatorCase{"SignAndExponent", "-1.5E-3", ",", "."},
+                      OtherSeparatorCase{"LoneSeparatorIsZero", ".", ",", "."},
+                      OtherSeparatorCase{"TwoDots", "1.2.3", ",", ""},
+                      OtherSeparatorCase{"DotAndComma", "1.234,5", ",", ""},
+                      OtherSeparatorCase{"NoSeparatorAtAll", "abc", ",", ""},
+                      OtherSeparatorCase{"StillNoNumber", "0.1x", ",", ""},
+                      OtherSeparatorCase{"BeyondRangeEitherWay", "1.2e5000", ",", ""},
+                      OtherSeparatorCase{"SameAsInForce", "0.1", ".", ""}),
+    [](const ::testing::TestParamInfo<OtherSeparatorCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pik
