@@ -219,7 +219,10 @@ TEST(PikCalcSeparator, DefaultFollowsSystemLocale) {
               "250\n1,445\nРазряд колебательный. Готов ...\n");
     Outcome typed = run_pik_calc({"--R=0.1"}, "", "LC_ALL=de_DE.UTF-8");
     EXPECT_EQ(typed.status, 2);
-    EXPECT_EQ(typed.err, "'0.1' is not a valid floating point value.\n");
+    EXPECT_EQ(typed.err,
+              "'0.1' is not a valid floating point value.\n"
+              "pik-calc: the decimal separator here is ','; for dot-decimal input pass "
+              "--separator=.\n");
 }
 
 }  // namespace
