@@ -239,8 +239,9 @@ TEST_P(SwitchedBank, AgreesWithTheIntegratedCircuit) {
     EXPECT_EQ(value(a.di_dt_max_time_s), 0);
     EXPECT_LT(rel(value(a.pulse_end_s), o.last_above_t), 1e-7L);
     // Wherever the whole energy ends in Rt (every switch but the thyristor).
-    if (c.bank_switch != BankSwitch::Thyristor || a.regime != PulseRegime::Oscillatory)
+    if (c.bank_switch != BankSwitch::Thyristor || a.regime != PulseRegime::Oscillatory) {
         EXPECT_LT(rel(Rt * value(a.i2t_A2s), p.C * p.UC * p.UC / 2), 1e-14L);
+    }
 
     const bool rings = a.regime == PulseRegime::Oscillatory;
     if (!rings) {
@@ -264,7 +265,9 @@ TEST_P(SwitchedBank, AgreesWithTheIntegratedCircuit) {
                                     {&a.crowbar_time_s, crowbar_reason},
                                     {&a.diode_i2t_A2s, crowbar_reason}}) {
         EXPECT_EQ(v->available(), reason == nullptr);
-        if (reason) EXPECT_EQ(v->reason, reason);
+        if (reason) {
+            EXPECT_EQ(v->reason, reason);
+        }
     }
     if (!rings) return;
 

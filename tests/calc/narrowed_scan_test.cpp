@@ -57,7 +57,9 @@ TEST_P(NarrowedScan, GivesTheFullScansResultBitForBit) {
     TPeak probe{};
     const bool narrowed = c.capacitor ? TryNarrowedPeakE(c.params, probe).has_value()
                                       : TryNarrowedPeakGI(c.params, probe);
-    if (c.narrowed_expected) EXPECT_TRUE(narrowed) << "fell back to the full scan";
+    if (c.narrowed_expected) {
+        EXPECT_TRUE(narrowed) << "fell back to the full scan";
+    }
 }
 
 const long double kHuge = 1e4000L;
