@@ -51,6 +51,14 @@ add_custom_target(pik_package_files ALL DEPENDS ${PIK_MAN_PAGES} ${PIK_CHANGELOG
 
 install(FILES ${PIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PIK_PACKAGING_DIR}/copyright ${PIK_CHANGELOG} DESTINATION ${PIK_DOC_DIR})
+# The documents a user reads beside the manual pages, and the batch example
+# file the manual names.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/README.ru.md
+              ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/docs/guide.md
+              ${PROJECT_SOURCE_DIR}/docs/guide.ru.md ${PROJECT_SOURCE_DIR}/docs/faq.md
+              ${PROJECT_SOURCE_DIR}/docs/faq.ru.md ${PROJECT_SOURCE_DIR}/docs/loads.tsv
+        DESTINATION ${PIK_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/reference DESTINATION ${PIK_DOC_DIR})
 install(FILES ${PIK_PACKAGING_DIR}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME pik)

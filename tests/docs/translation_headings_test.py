@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Each Russian document and its English twin have the same headings at the
+"""Each Russian document under docs/ and its English twin have the same headings at the
 same levels, so that neither loses a section the other has.
 
 usage: translation_headings_test.py SOURCE_DIR"""
@@ -29,8 +29,9 @@ def heading_levels(path):
 
 def main():
     source = sys.argv[1]
-    russian = glob.glob(os.path.join(source, "*.ru.md")) + glob.glob(
-        os.path.join(source, "docs", "**", "*.ru.md"), recursive=True)
+    # The guides and FAQs are translations section by section; the READMEs are
+    # each written short for their readers and need not match.
+    russian = glob.glob(os.path.join(source, "docs", "**", "*.ru.md"), recursive=True)
     failures = 0
     for ru in sorted(russian):
         en = ru[: -len(".ru.md")] + ".md"
