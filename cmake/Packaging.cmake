@@ -47,14 +47,22 @@ add_custom_command(
     COMMAND ${GZIP_PROGRAM} -9n --stdout ${PIK_PACKAGING_DIR}/changelog > ${PIK_CHANGELOG}
     DEPENDS ${PIK_PACKAGING_DIR}/changelog
     VERBATIM)
-add_custom_target(pik_package_files ALL DEPENDS ${PIK_MAN_PAGES} ${PIK_CHANGELOG})
+# The upstream changelog goes where Debian looks for it: changelog.gz.
+set(PIK_UPSTREAM_CHANGELOG ${PIK_GENERATED_DIR}/changelog.gz)
+add_custom_command(
+    OUTPUT ${PIK_UPSTREAM_CHANGELOG}
+    COMMAND ${GZIP_PROGRAM} -9n --stdout ${PROJECT_SOURCE_DIR}/CHANGELOG.md > ${PIK_UPSTREAM_CHANGELOG}
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    VERBATIM)
+add_custom_target(pik_package_files ALL DEPENDS ${PIK_MAN_PAGES} ${PIK_CHANGELOG}
+                                                ${PIK_UPSTREAM_CHANGELOG})
 
 install(FILES ${PIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PIK_PACKAGING_DIR}/copyright ${PIK_CHANGELOG} DESTINATION ${PIK_DOC_DIR})
 # The documents a user reads beside the manual pages, and the batch example
 # file the manual names.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/README.ru.md
-              ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/docs/guide.md
+              ${PIK_UPSTREAM_CHANGELOG} ${PROJECT_SOURCE_DIR}/docs/guide.md
               ${PROJECT_SOURCE_DIR}/docs/guide.ru.md ${PROJECT_SOURCE_DIR}/docs/faq.md
               ${PROJECT_SOURCE_DIR}/docs/faq.ru.md ${PROJECT_SOURCE_DIR}/docs/loads.tsv
         DESTINATION ${PIK_DOC_DIR})
