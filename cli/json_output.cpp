@@ -89,6 +89,28 @@ void add_switching(json& j, Values& values, const PulseAnalysis& a) {
         j[kSwitchingKeys[i]] = values.value(kSwitchingKeys[i], *fields[i]);
 }
 
+// The ratings a fuse, thyristor or diode is chosen by: I2t over the first
+// 10 ms and 1/120 s, the half-sine peak of that duration with the same I2t,
+// and the steepest |di/dt| with its time.
+constexpr const char* kRatingKeys[] = {"i2t_10ms_A2s",
+                                       "i2t_8_3ms_A2s",
+                                       "equivalent_half_sine_10ms_A",
+                                       "equivalent_half_sine_8_3ms_A",
+                                       "di_dt_max_A_per_s",
+                                       "di_dt_max_time_s"};
+
+void add_ratings(json& j, Values& values, const PulseAnalysis& a) {
+    const AnalysisValue* fields[] = {&a.i2t_10ms_A2s,
+                                     &a.i2t_8_3ms_A2s,
+                                     &a.equivalent_half_sine_10ms_A,
+                                     &a.equivalent_half_sine_8_3ms_A,
+                                     &a.di_dt_max_A_per_s,
+                                     &a.di_dt_max_time_s};
+    static_assert(std::size(fields) == std::size(kRatingKeys));
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        j[kRatingKeys[i]] = values.value(kRatingKeys[i], *fields[i]);
+}
+
 void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
     j["exact_peak"] = {{"current_A", values.value("exact_peak.current_A", a.exact_peak_current_A)},
                        {"time_s", values.value("exact_peak.time_s", a.exact_peak_time_s)}};
@@ -103,6 +125,7 @@ void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
                  {"i2t_A2s", values.value("span.i2t_A2s", a.span.i2t_A2s)},
                  {"load_energy_J", values.value("span.load_energy_J", a.span.load_energy_J)},
                  {"complete", a.span.complete}};
+    add_ratings(j, values, a);
     j["regime"] = regime_name(a.regime);
     if (a.capacitor) {
         j["rt_ohm"] = values.value("rt_ohm", a.rt_ohm);
@@ -121,8 +144,10 @@ void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason
     const char* keys_mains[] = {"rs_ohm", "tau_s"};
     const char* keys_capacitor[] = {"rt_ohm", "rcrit_ohm", "zeta", "bank_energy_J"};
     for (const char* key : {"peak", "exact_peak", "span_s", "charge_C", "abs_charge_C", "i2t_A2s",
-                            "load_energy_J", "pulse_end_s", "span", "regime"})
+                            "load_energy_J", "pulse_end_s", "span"})
         j[key] = values.none(key, reason);
+    for (const char* key : kRatingKeys) j[key] = values.none(key, reason);
+    j["regime"] = values.none("regime", reason);
     if (capacitor) {
         for (const char* key : keys_capacitor) j[key] = values.none(key, reason);
         for (const char* key : kSwitchingKeys) j[key] = values.none(key, reason);

@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "../calc/reference_quadrature.h"
 #include "process.h"
 
 namespace {
@@ -64,10 +67,27 @@ TEST_P(PikCalcJson, AgreesWithTheThreeLineOutput) {
         EXPECT_EQ(j["texts"]["status"], three[2]);
         EXPECT_FALSE(j["texts"].contains("error"));
     }
-    std::vector<std::string> keys = {"outcome",    "source",        "texts",       "peak",
-                                     "exact_peak", "span_s",        "charge_C",    "abs_charge_C",
-                                     "i2t_A2s",    "load_energy_J", "pulse_end_s", "span",
-                                     "regime",     "unavailable",   "inputs"};
+    std::vector<std::string> keys = {"outcome",
+                                     "source",
+                                     "texts",
+                                     "peak",
+                                     "exact_peak",
+                                     "span_s",
+                                     "charge_C",
+                                     "abs_charge_C",
+                                     "i2t_A2s",
+                                     "load_energy_J",
+                                     "pulse_end_s",
+                                     "span",
+                                     "regime",
+                                     "unavailable",
+                                     "inputs",
+                                     "i2t_10ms_A2s",
+                                     "i2t_8_3ms_A2s",
+                                     "equivalent_half_sine_10ms_A",
+                                     "equivalent_half_sine_8_3ms_A",
+                                     "di_dt_max_A_per_s",
+                                     "di_dt_max_time_s"};
     const std::vector<const char*> mains_keys = {"rs_ohm", "tau_s"};
     const std::vector<const char*> bank_keys = {"rt_ohm",
                                                 "rcrit_ohm",
@@ -96,7 +116,8 @@ TEST_P(PikCalcJson, AgreesWithTheThreeLineOutput) {
         EXPECT_GE(j["exact_peak"]["current_A"].get<double>(), j["peak"]["current_A"].get<double>());
         EXPECT_TRUE(j["load_energy_J"].is_number());
     } else {
-        for (const char* key : {"peak", "exact_peak", "i2t_A2s", "regime"}) {
+        for (const char* key :
+             {"peak", "exact_peak", "i2t_A2s", "regime", "i2t_10ms_A2s", "di_dt_max_A_per_s"}) {
             EXPECT_TRUE(j[key].is_null()) << key;
             EXPECT_TRUE(j["unavailable"].contains(key)) << key;
         }
@@ -161,6 +182,65 @@ TEST(PikCalcJsonValues, MatchReferenceValuesAndIdentities) {
                 1e-6);
     EXPECT_NEAR(critical["exact_peak"]["time_s"].get<double>(), 2 * 0.001 / 2, 1e-10);
     EXPECT_NEAR(number(critical, "i2t_A2s"), 22.5, 1e-6);
+}
+
+// The ratings against references that share nothing with PIK's pulse code:
+// the bank's textbook current UC/(wd L) e^(-a t) sin(wd t) integrated by
+// composite Simpson with Richardson, its di/dt at t = 0 (UC/L, the steepest
+// of an underdamped ring whose next slope extreme has decayed by e^(-a pi/wd)),
+// and for the mains Simpson over the --waveform grid samples up to 10 ms.
+TEST(PikCalcJsonValues, RatingsMatchAnIndependentQuadrature) {
+    const json bank =
+        json::parse(run_pik_calc({"--separator=.", "--json", "--source=capacitor"}).out);
+    const long double uc = 300, l = 0.001L, c = 0.001L, rt = 0.25L;
+    const long double a = rt / (2 * l), wd = std::sqrt(1 / (l * c) - a * a);
+    const auto i2 = [&](long double t) {
+        const long double i = uc / (wd * l) * std::exp(-a * t) * std::sin(wd * t);
+        return i * i;
+    };
+    for (const auto& [key, half_sine, window] :
+         {std::tuple{"i2t_10ms_A2s", "equivalent_half_sine_10ms_A", 0.01L},
+          std::tuple{"i2t_8_3ms_A2s", "equivalent_half_sine_8_3ms_A", 1 / 120.0L}}) {
+        const double reference = static_cast<double>(pik::test::reference_integral(i2, 0, window));
+        EXPECT_NEAR(number(bank, key), reference, 1e-9 * reference) << key;
+        EXPECT_NEAR(number(bank, half_sine), std::sqrt(2 * reference / static_cast<double>(window)),
+                    1e-9 * reference)
+            << half_sine;
+    }
+    EXPECT_NEAR(number(bank, "di_dt_max_A_per_s"), 300 / 0.001, 1e-6);
+    EXPECT_EQ(number(bank, "di_dt_max_time_s"), 0.0);
+
+    // Mains, 10 ms pulse: the grid reaches 10 ms in steps of 0.1 ms.
+    const Outcome wave = run_pik_calc({"--separator=.", "--waveform"});
+    std::vector<double> t, i;
+    for (const std::string& line : lines_of(wave.out)) {
+        double tm = 0, im = 0;
+        if (std::sscanf(line.c_str(), "%lf\t%lf", &tm, &im) == 2) {
+            t.push_back(tm * 1e-3);
+            i.push_back(im);
+        }
+    }
+    std::size_t n = 0;
+    while (n + 1 < t.size() && t[n + 1] <= 0.01 + 1e-12) ++n;
+    ASSERT_NEAR(t[n], 0.01, 1e-12);
+    ASSERT_EQ(n % 2, 0u);
+    double simpson = i[0] * i[0] + i[n] * i[n];
+    for (std::size_t k = 1; k < n; ++k) simpson += (k % 2 ? 4 : 2) * i[k] * i[k];
+    simpson *= (t[n] - t[0]) / n / 3;
+    const json mains = json::parse(run_pik_calc({"--separator=.", "--json"}).out);
+    EXPECT_NEAR(number(mains, "i2t_10ms_A2s"), simpson, 1e-5 * simpson);
+    // Second-order differences on the samples up to the switch's opening at
+    // 10 ms (a kink, so one-sided there): the steepest one and where.
+    const double h = t[1] - t[0];
+    double steepest = 0, at = 0;
+    for (std::size_t k = 0; k <= n; ++k) {
+        const double slope = k == 0   ? (-3 * i[0] + 4 * i[1] - i[2]) / (2 * h)
+                             : k == n ? (3 * i[n] - 4 * i[n - 1] + i[n - 2]) / (2 * h)
+                                      : (i[k + 1] - i[k - 1]) / (2 * h);
+        if (std::fabs(slope) > steepest) steepest = std::fabs(slope), at = t[k];
+    }
+    EXPECT_NEAR(number(mains, "di_dt_max_A_per_s"), steepest, 1e-2 * steepest);
+    EXPECT_NEAR(number(mains, "di_dt_max_time_s"), at, 1e-4);
 }
 
 // A current near 1e2468 A: its square overflows the extended range, and the
