@@ -1,8 +1,5 @@
 #include "samples_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command/number_text.h"
+#include "platform/platform.h"
 #include "stream_io.h"
 #include "tolerance_report.h"
 
@@ -48,7 +46,7 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
 
 // All lines of a file; throws IoError when it cannot be read.
 std::vector<std::string> read_lines(const std::string& path, std::size_t at_most) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = platform::open_file_for_reading(path);
     if (fd < 0) throw IoError(path + ": cannot open: " + std::strerror(errno));
     std::vector<std::string> lines;
     try {
@@ -60,10 +58,10 @@ std::vector<std::string> read_lines(const std::string& path, std::size_t at_most
             lines.push_back(line);
         }
     } catch (...) {
-        close(fd);
+        platform::close_file(fd);
         throw;
     }
-    close(fd);
+    platform::close_file(fd);
     return lines;
 }
 

@@ -1,8 +1,5 @@
 #include "tolerance_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -14,6 +11,7 @@
 #include "cli/separator_hint.h"
 #include "command/circuit_inputs.h"
 #include "json_output.h"
+#include "platform/platform.h"
 #include "progress_bar.h"
 #include "samples_file.h"
 #include "single_run.h"
@@ -90,12 +88,12 @@ void write_report(const PreparedStudy& p, const study::ToleranceResult& result, 
 class SamplesOut {
   public:
     explicit SamplesOut(const std::string& path) : path_(path) {
-        fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd_ = platform::open_file_for_writing(path);
         if (fd_ < 0) throw IoError(path + ": cannot create: " + std::strerror(errno));
         out_ = std::make_unique<Output>(fd_, path);
     }
     ~SamplesOut() {
-        if (fd_ >= 0) close(fd_);
+        if (fd_ >= 0) platform::close_file(fd_);
     }
     SamplesOut(const SamplesOut&) = delete;
     SamplesOut& operator=(const SamplesOut&) = delete;
@@ -109,7 +107,7 @@ class SamplesOut {
         out_->flush();
         const int fd = fd_;
         fd_ = -1;
-        if (close(fd) != 0) throw IoError(path_ + ": " + std::strerror(errno));
+        if (platform::close_file(fd) != 0) throw IoError(path_ + ": " + std::strerror(errno));
     }
 
   private:

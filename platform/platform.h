@@ -54,6 +54,16 @@ std::string last_io_error_text(int error_number);
 // ERROR_NO_DATA, ERROR_BROKEN_PIPE or ERROR_PIPE_NOT_CONNECTED.
 bool pipe_reader_gone();
 
+// Opens the file a UTF-8 name names, as a file descriptor that child processes
+// do not inherit, for reading or for writing (created, or truncated to empty);
+// -1 with errno set when it cannot. Windows: through the UTF-16 name, in binary
+// mode, since the ANSI code page's name loses characters.
+int open_file_for_reading(const std::string& utf8_path);
+int open_file_for_writing(const std::string& utf8_path);
+
+// Closes a descriptor from open_file_for_reading/writing: 0, or -1 with errno set.
+int close_file(int fd);
+
 // Held while a buffer of whole lines is written, so that an interrupt leaves a
 // clean prefix of whole lines. Windows: Ctrl-C and Ctrl-Break end the process
 // (status STATUS_CONTROL_C_EXIT, as the system's own handler) only between two

@@ -1,5 +1,6 @@
 #include "platform/platform.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -188,5 +189,15 @@ bool pipe_reader_gone() { return false; }
 
 WholeLinesWrite::WholeLinesWrite() = default;
 WholeLinesWrite::~WholeLinesWrite() = default;
+
+int open_file_for_reading(const std::string& utf8_path) {
+    return ::open(utf8_path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int open_file_for_writing(const std::string& utf8_path) {
+    return ::open(utf8_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+int close_file(int fd) { return ::close(fd); }
 
 }  // namespace pik::platform

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cerrno>
@@ -187,5 +188,16 @@ WholeLinesWrite::WholeLinesWrite() {
 WholeLinesWrite::~WholeLinesWrite() {
     if (write_mutex) ReleaseMutex(write_mutex);
 }
+
+int open_file_for_reading(const std::string& utf8_path) {
+    return _wopen(to_utf16(utf8_path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int open_file_for_writing(const std::string& utf8_path) {
+    return _wopen(to_utf16(utf8_path).c_str(),
+                  _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+}
+
+int close_file(int fd) { return _close(fd); }
 
 }  // namespace pik::platform
