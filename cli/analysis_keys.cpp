@@ -28,7 +28,9 @@ void collect_numeric(const json& object, const json& unavailable, const std::str
                      std::vector<std::string>& keys) {
     for (const auto& [name, value] : object.items()) {
         if (prefix.empty() && name == "unavailable") continue;
-        const std::string path = prefix.empty() ? name : prefix + "." + name;
+        std::string path = prefix;
+        if (!path.empty()) path += '.';
+        path += name;
         if (value.is_object())
             collect_numeric(value, unavailable, path, keys);
         else if (value.is_number() || (value.is_null() && unavailable.contains(path)))

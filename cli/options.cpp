@@ -253,8 +253,12 @@ Options parse_options(const std::vector<std::string>& args) {
         }
         entry->apply(o, value);
         given.push_back(entry);
-        if (defines_the_study(entry->name))
-            o.study_args.push_back(entry->takes_value ? "--" + name + "=" + value : "--" + name);
+        if (defines_the_study(entry->name)) {
+            std::string arg = "--";
+            arg += name;
+            if (entry->takes_value) arg.append("=").append(value);
+            o.study_args.push_back(std::move(arg));
+        }
     }
     if (o.help || o.version) return o;
     if (selected != 0) o.mode = static_cast<Mode>(selected);

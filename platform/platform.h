@@ -71,7 +71,8 @@ int close_file(int fd);
 class WholeLinesWrite {
   public:
     WholeLinesWrite();
-    ~WholeLinesWrite();
+    // Trivial on POSIX; on Windows it releases the lock that Ctrl-C waits for.
+    ~WholeLinesWrite();  // NOLINT(performance-trivially-destructible)
     WholeLinesWrite(const WholeLinesWrite&) = delete;
     WholeLinesWrite& operator=(const WholeLinesWrite&) = delete;
 };

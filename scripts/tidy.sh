@@ -28,4 +28,7 @@ for line in sys.stdin:
         print(path)' "$build/compile_commands.json")
 [ ${#files[@]} -gt 0 ] || { echo "tidy: no source file found" >&2; exit 1; }
 echo "tidy: ${#files[@]} files"
-run-clang-tidy-14 -quiet -p "$build" -j "$(nproc)" "${files[@]}"
+# clang has no quadmath.h of its own: GCC's include folder, searched after
+# clang's, supplies it (the only header taken from there).
+gcc_include=$(gcc -print-file-name=include)
+run-clang-tidy-14 -quiet -p "$build" -j "$(nproc)" -extra-arg="-idirafter$gcc_include" "${files[@]}"
