@@ -97,7 +97,7 @@ def cases(source_dir):
     yield "sweep log", dot + ["--sweep=L=1e-6:1:300:log"], b"", c
     yield "sweep log capacitor", dot + bank + ["--sweep=C=100:1000:200:log", "--sweep=R=0.001:1:7:log"], b"", c
     yield "sweep json", dot + ["--sweep=Ed=10:220:50", "--json"], b"", c
-    yield "sweep bad spec", dot + ["--sweep=R=1:2"], b"", c
+    yield "sweep bad text", dot + ["--sweep=R=1:2"], b"", c
     for jobs in ["--jobs=1", "--jobs=8"]:
         yield "tolerance uniform mains " + jobs, dot + [jobs, "--tolerance=R=10,L=5,Ed=10,Ri=20", "--Ed=200", "--samples=200000"], b"", c
         yield "tolerance normal capacitor " + jobs, dot + bank + [jobs, "--tolerance=C=10,L=5,UC=10,R=10", "--distribution=normal", "--samples=200000", "--seed=7"], b"", c
