@@ -9,8 +9,11 @@ action=$1
 export WINEPREFIX="$2" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 case $action in
 start)
+    # A server left by an earlier run may still be writing into the prefix as it
+    # stops: wait for it, and try the removal once more after it has settled.
     wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    wineserver -w 2>/dev/null || true
+    rm -rf "$WINEPREFIX" 2>/dev/null || { sleep 1; rm -rf "$WINEPREFIX"; }
     wineboot -i >/dev/null 2>&1
     wineserver -w
     ;;
