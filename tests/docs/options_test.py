@@ -8,6 +8,8 @@ docs/**/*.md) name exists in --help. A document names an option in a code
 span or a code block line: the options after "pik-calc" on it (up to a pipe,
 ";" or "&&"), or every option of a span that starts with one ("--wire").
 Options of other programs (cmake --build, man --warnings) are not read.
+Each README's synopsis, the code block after a line "<!-- synopsis -->",
+equals the usage lines that --help opens with ("Usage: " and "  or:  " cut).
 
 usage: options_test.py PIK_CALC SOURCE_DIR [STALE...]
 A STALE option is one a document names that --help lacks and that is known
@@ -35,6 +37,30 @@ def help_options(pik_calc):
         if m:
             options |= set(OPTION.findall(m.group(1)))
     return options
+
+
+def usage_lines(help_text):
+    """The synopsis --help opens with: its "Usage:" line and the "or:" lines after it."""
+    lines = help_text.split("\n")
+    if not lines or not lines[0].startswith("Usage: "):
+        return []
+    usage = [lines[0][len("Usage: "):]]
+    for line in lines[1:]:
+        if not line.startswith("  or:  "):
+            break
+        usage.append(line[len("  or:  "):])
+    return usage
+
+
+def synopsis(path):
+    """The lines of the code block after the synopsis marker, or None."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for i, line in enumerate(lines):
+        if line.strip() == "<!-- synopsis -->" and i + 1 < len(lines) and lines[i + 1] == "```":
+            end = lines.index("```", i + 2) if "```" in lines[i + 2:] else len(lines)
+            return lines[i + 2:end]
+    return None
 
 
 def manual_page(pik_calc, source):
@@ -95,6 +121,19 @@ def main():
                 failures.append("%s of --help is not in %s" % (option, name))
     for option in sorted(reference - options):
         failures.append("docs/reference/options.md names %s, which --help lacks" % option)
+    help_text = subprocess.run([pik_calc, "--help"], check=True,
+                               stdout=subprocess.PIPE).stdout.decode()
+    usage = usage_lines(help_text)
+    if not usage:
+        failures.append("--help opens with no 'Usage:' line")
+    for path in sorted(glob.glob(os.path.join(source, "README*.md"))):
+        name = os.path.relpath(path, source)
+        shown = synopsis(path)
+        if shown is None:
+            failures.append("%s has no synopsis (a code block after <!-- synopsis -->)" % name)
+        elif shown != usage:
+            failures.append("%s's synopsis is not --help's usage lines:\n  %s\nagainst\n  %s" %
+                            (name, "\n  ".join(shown), "\n  ".join(usage)))
     documents = glob.glob(os.path.join(source, "README*.md"))
     documents += glob.glob(os.path.join(source, "docs", "**", "*.md"), recursive=True)
     still_stale = set()
