@@ -14,26 +14,73 @@ set(PIK_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/pik)
 # the package is the same whenever it is built (Debian policy 12.3).
 find_program(GZIP_PROGRAM gzip REQUIRED)
 
+# help2man dates a page by SOURCE_DATE_EPOCH: the newest CHANGELOG.md entry's
+# date (or SOURCE_DATE_EPOCH as given to cmake), so that the page, and the
+# Russian catalogue that translates its date, are the same whenever it is built.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(PIK_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md pik_release
+         REGEX "^## [0-9][0-9.]* \\([0-9]+-[0-9]+-[0-9]+\\)" LIMIT_COUNT 1)
+    if(NOT pik_release MATCHES "\\(([0-9]+)-0*([0-9]+)-0*([0-9]+)\\)")
+        message(FATAL_ERROR "CHANGELOG.md has no '## VERSION (YYYY-MM-DD)' entry")
+    endif()
+    # Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's
+    # days_from_civil, for years from 1970 on).
+    set(y ${CMAKE_MATCH_1})
+    set(m ${CMAKE_MATCH_2})
+    set(d ${CMAKE_MATCH_3})
+    if(m LESS_EQUAL 2)
+        math(EXPR y "${y} - 1")
+        math(EXPR mp "${m} + 9")
+    else()
+        math(EXPR mp "${m} - 3")
+    endif()
+    math(EXPR era "${y} / 400")
+    math(EXPR yoe "${y} - ${era} * 400")
+    math(EXPR doy "(153 * ${mp} + 2) / 5 + ${d} - 1")
+    math(EXPR doe "${yoe} * 365 + ${yoe} / 4 - ${yoe} / 100 + ${doy}")
+    math(EXPR PIK_SOURCE_DATE_EPOCH "(${era} * 146097 + ${doe} - 719468) * 86400")
+endif()
+
 # Manual pages are made from the programs' --help by help2man. -N: no pointer
 # to a Texinfo manual; --version-string: the page does not ask the program; -L:
-# the include files and the status texts are UTF-8.
+# the include files and the status texts are UTF-8. The Russian pages are made
+# from the English ones by po4a with the catalogues in packaging/man-ru/.
 find_program(HELP2MAN_PROGRAM help2man REQUIRED)
+find_program(PO4A_TRANSLATE_PROGRAM po4a-translate REQUIRED)
 set(PIK_MAN_PAGES)
+set(PIK_MAN_PAGES_RU)
+set(PIK_MAN_STAMPS)
 function(pik_man_page program)
     set(page ${PIK_GENERATED_DIR}/${program}.1)
     set(include ${PIK_PACKAGING_DIR}/${program}.h2m)
     add_custom_command(
-        OUTPUT ${page}.gz
+        OUTPUT ${page} ${page}.gz
         # The window's --help needs no display; offscreen keeps it so if a
         # platform plugin is ever loaded first.
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                SOURCE_DATE_EPOCH=${PIK_SOURCE_DATE_EPOCH}
                 ${HELP2MAN_PROGRAM} -N -L C.UTF-8 --version-string=${PROJECT_VERSION}
                 --include=${include} --output=${page} $<TARGET_FILE:${program}>
-        COMMAND ${GZIP_PROGRAM} -9nf ${page}
+        COMMAND ${GZIP_PROGRAM} -9n --stdout ${page} > ${page}.gz
         DEPENDS ${program} ${include}
         COMMENT "Manual page ${program}(1)"
         VERBATIM)
+    set(po ${PIK_PACKAGING_DIR}/man-ru/${program}.po)
+    set(ru ${PIK_GENERATED_DIR}/ru/${program}.1)
+    add_custom_command(
+        OUTPUT ${ru}.stamp
+        COMMAND ${CMAKE_COMMAND} -DPO4A_TRANSLATE=${PO4A_TRANSLATE_PROGRAM} -DMASTER=${page}
+                -DPO=${po} -DOUTPUT=${ru} -DGZIP=${GZIP_PROGRAM}
+                -P ${PROJECT_SOURCE_DIR}/cmake/TranslateManPage.cmake
+        COMMAND ${CMAKE_COMMAND} -E touch ${ru}.stamp
+        DEPENDS ${page} ${po} ${PROJECT_SOURCE_DIR}/cmake/TranslateManPage.cmake
+        COMMENT "Russian manual page ${program}(1)"
+        VERBATIM)
     set(PIK_MAN_PAGES ${PIK_MAN_PAGES} ${page}.gz PARENT_SCOPE)
+    set(PIK_MAN_PAGES_RU ${PIK_MAN_PAGES_RU} ${ru}.gz PARENT_SCOPE)
+    set(PIK_MAN_STAMPS ${PIK_MAN_STAMPS} ${ru}.stamp PARENT_SCOPE)
 endfunction()
 
 pik_man_page(pik-calc)
@@ -54,10 +101,13 @@ add_custom_command(
     COMMAND ${GZIP_PROGRAM} -9n --stdout ${PROJECT_SOURCE_DIR}/CHANGELOG.md > ${PIK_UPSTREAM_CHANGELOG}
     DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
     VERBATIM)
-add_custom_target(pik_package_files ALL DEPENDS ${PIK_MAN_PAGES} ${PIK_CHANGELOG}
+add_custom_target(pik_package_files ALL DEPENDS ${PIK_MAN_PAGES} ${PIK_MAN_STAMPS} ${PIK_CHANGELOG}
                                                 ${PIK_UPSTREAM_CHANGELOG})
 
 install(FILES ${PIK_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# OPTIONAL: a page po4a did not write (its catalogue lags the English page)
+# fails docs_man_pages and scripts/check-package.sh, not the install.
+install(FILES ${PIK_MAN_PAGES_RU} DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1 OPTIONAL)
 install(FILES ${PIK_PACKAGING_DIR}/copyright ${PIK_CHANGELOG} DESTINATION ${PIK_DOC_DIR})
 # The documents a user reads beside the manual pages, and the batch example
 # file the manual names.
@@ -82,6 +132,16 @@ file(RELATIVE_PATH PIK_COMPLETIONS_DIR ${BASH_COMPLETION_PREFIX} ${BASH_COMPLETI
 install(FILES ${PIK_PACKAGING_DIR}/pik-calc.bash-completion
         DESTINATION ${PIK_COMPLETIONS_DIR}
         RENAME pik-calc)
+if(BUILD_TESTING)
+    # Each manual page, English and Russian, made and clean under man --warnings.
+    set(pik_pages pik-calc)
+    if(PIK_BUILD_GUI)
+        list(APPEND pik_pages pik)
+    endif()
+    add_test(NAME docs_man_pages
+             COMMAND ${PROJECT_SOURCE_DIR}/tests/docs/man_pages_test.sh ${PIK_GENERATED_DIR}
+                     ${pik_pages})
+endif()
 if(BUILD_TESTING)
     # bash-completion's own functions, which the completion calls, lie beside completionsdir.
     cmake_path(GET BASH_COMPLETION_COMPLETIONSDIR PARENT_PATH BASH_COMPLETION_DATADIR)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a Debian user meets it: both
-# manual pages render without a warning, the AppStream metadata and the desktop
-# entry validate, and lintian finds no error and no warning. Fails when any
+# manual pages, in English and in Russian, render without a warning, the
+# AppStream metadata and the desktop entry validate, and lintian finds no
+# error and no warning. Fails when any
 # check fails; runs every check first.
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]
@@ -45,15 +46,20 @@ check() {
     rm -f "$errors" "$errors.out"
 }
 
+# The English pages and their Russian translations (which po4a leaves out when
+# a catalogue lags: scripts/update-man-po.sh says what to translate).
 for page in pik pik-calc; do
-    file="$tree/usr/share/man/man1/$page.1.gz"
-    if [ -f "$file" ]; then
-        # The rendered page goes nowhere; its warnings are the finding.
-        check "man $page(1)" bash -c 'MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' _ "$file"
-    else
-        echo "FAIL  man $page(1): not in the package"
-        failed+=("man $page(1)")
-    fi
+    for folder in man1 ru/man1; do
+        file="$tree/usr/share/man/$folder/$page.1.gz"
+        name="man $folder/$page.1"
+        if [ -f "$file" ]; then
+            # The rendered page goes nowhere; its warnings are the finding.
+            check "$name" bash -c 'MANWIDTH=80 man --warnings -E UTF-8 -l "$1" >/dev/null' _ "$file"
+        else
+            echo "FAIL  $name: not in the package"
+            failed+=("$name")
+        fi
+    done
 done
 check "appstreamcli validate" \
     appstreamcli validate --no-net "$tree/usr/share/metainfo/org.example.pik.metainfo.xml"
