@@ -11,7 +11,7 @@ packages=(
     nlohmann-json3-dev libicu-dev
     xvfb xauth x11-utils imagemagick openbox xdotool
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-noto-core libxcb1-dev
-    help2man man-db groff-base lintian appstream desktop-file-utils bash-completion
+    help2man po4a gettext man-db groff-base lintian appstream desktop-file-utils bash-completion
     librsvg2-bin poppler-utils qt6-translations-l10n
     dpkg-dev fakeroot file
     locales python3 jq parallel python3-jsonschema
