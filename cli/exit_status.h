@@ -11,6 +11,7 @@ namespace pik::cli {
 
 inline constexpr int kCalculated = 0;
 inline constexpr int kCheckFailed = 1;
+inline constexpr int kNoSolution = 1;  // --solve: no root in the bracket, or several
 inline constexpr int kCalculationError = 2;
 inline constexpr int kUsageError = 64;
 inline constexpr int kBadBatchLine = 65;
@@ -30,7 +31,8 @@ inline constexpr ExitStatus kExitStatuses[] = {
      "--version"},
     {kCheckFailed, "kCheckFailed",
      "a single run whose input check failed: a value is out of range (the first two lines are "
-     "then empty)"},
+     "then empty); --sensitivity at inputs whose check failed; --solve that finds no root in its "
+     "bracket, several, or a point of it without the figure (message on stderr)"},
     {kCalculationError, "kCalculationError",
      "a single run, or a tolerance study's nominal inputs, that stopped with an error: a text "
      "that is no number, an arithmetic fault (message on stderr)"},

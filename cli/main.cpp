@@ -15,7 +15,9 @@
 #include "options.h"
 #include "platform/platform.h"
 #include "progress_bar.h"
+#include "sensitivity_command.h"
 #include "single_run.h"
+#include "solve_command.h"
 #include "stream_io.h"
 #include "study/ordered_engine.h"
 #include "sweep_command.h"
@@ -25,8 +27,8 @@
 
 namespace {
 
-// A sweep or a tolerance study. Their values are read once the separator is
-// known; one that is wrong is a usage error, found before any work.
+// A sweep, a tolerance study, a goal seek or the sensitivities. Their values are read once the
+// separator is known; one that is wrong is a usage error, found before any work.
 int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli::Output& out) {
     const unsigned jobs = o.jobs.value_or(pik::study::available_cpus());
     const pik::InputTexts texts = pik::cli::input_texts(o, separator);
@@ -34,6 +36,9 @@ int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli
         if (o.mode == pik::cli::Mode::Sweep)
             return pik::cli::run_sweep_command(o.study, texts, o.capacitor, o.calculate, separator,
                                                jobs, o.json, out);
+        if (o.mode == pik::cli::Mode::Solve) return pik::cli::run_solve_command(o, separator, out);
+        if (o.mode == pik::cli::Mode::Sensitivity)
+            return pik::cli::run_sensitivity_command(o, separator, out);
         return pik::cli::run_tolerance_command(o, separator, jobs, pik::cli::stderr_is_terminal(),
                                                out);
     } catch (const std::invalid_argument& e) {
@@ -79,6 +84,8 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
         }
         case Mode::Sweep:
         case Mode::Tolerance:
+        case Mode::Solve:
+        case Mode::Sensitivity:
             return run_study(options, separator, out);
         case Mode::ToleranceReport:
             return pik::cli::run_tolerance_report_command(

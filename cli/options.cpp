@@ -18,8 +18,10 @@ constexpr unsigned kBatch = static_cast<unsigned>(Mode::Batch);
 constexpr unsigned kSweep = static_cast<unsigned>(Mode::Sweep);
 constexpr unsigned kTolerance = static_cast<unsigned>(Mode::Tolerance);
 constexpr unsigned kToleranceReport = static_cast<unsigned>(Mode::ToleranceReport);
+constexpr unsigned kSolve = static_cast<unsigned>(Mode::Solve);
+constexpr unsigned kSensitivity = static_cast<unsigned>(Mode::Sensitivity);
 // The modes that calculate from the options' texts.
-constexpr unsigned kFromTexts = kSingle | kSweep | kTolerance;
+constexpr unsigned kFromTexts = kSingle | kSweep | kTolerance | kSolve | kSensitivity;
 constexpr unsigned kAnyMode = ~0u;
 
 // The most threads --jobs may ask for.
@@ -63,6 +65,12 @@ void set_jobs(Options& o, const std::string& value) {
     o.jobs = jobs;
 }
 
+// An option that names one thing to find: a second is an error.
+void set_once(std::optional<std::string>& field, const char* name, const std::string& value) {
+    if (field) throw UsageError(std::string("option '--") + name + "' may be given once");
+    field = value;
+}
+
 const OptionEntry kOptions[] = {
     {"source", true, kFromTexts, 0,
      [](Options& o, const std::string& v) { o.capacitor = is_capacitor_source(v); }},
@@ -74,7 +82,7 @@ const OptionEntry kOptions[] = {
     {"C", true, kFromTexts, 0, set_text<&InputTexts::C>},
     {"UC", true, kFromTexts, 0, set_text<&InputTexts::UC>},
     {"RiC", true, kFromTexts, 0, set_text<&InputTexts::RiC>},
-    {"ranges", true, kSingle | kBatch | kSweep | kTolerance, 0,
+    {"ranges", true, kSingle | kBatch | kFromTexts, 0,
      [](Options& o, const std::string& v) { o.calculate.ranges = read_ranges(v); }},
     // The circuit beyond the window's (cli/circuit_options.h).
     {"frequency", true, kFromTexts, 0, set_text<&InputTexts::frequency>},
@@ -88,7 +96,7 @@ const OptionEntry kOptions[] = {
     {"separator", true, kAnyMode, 0, set_separator},
     {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
     {"jobs", true, kBatch | kSweep | kTolerance | kToleranceReport, 0, set_jobs},
-    {"json", false, kSingle | kBatch | kSweep | kTolerance | kToleranceReport, 0,
+    {"json", false, kSingle | kBatch | kFromTexts | kToleranceReport, 0,
      [](Options& o, const std::string&) { o.json = true; }},
     {"waveform", false, kSingle, 0, [](Options& o, const std::string&) { o.waveform = true; }},
     {"sweep", true, kSweep, kSweep,
@@ -110,6 +118,12 @@ const OptionEntry kOptions[] = {
      [](Options& o, const std::string& v) { o.study.point_range = v; }},
     {"tolerance-report", false, kToleranceReport, kToleranceReport,
      [](Options&, const std::string&) {}},
+    // Goal seeking and sensitivities.
+    {"solve", true, kSolve, kSolve,
+     [](Options& o, const std::string& v) { set_once(o.solve, "solve", v); }},
+    {"target", true, kSolve, 0,
+     [](Options& o, const std::string& v) { set_once(o.target, "target", v); }},
+    {"sensitivity", false, kSensitivity, kSensitivity, [](Options&, const std::string&) {}},
     {"version", false, kAnyMode, 0, [](Options& o, const std::string&) { o.version = true; }},
     {"help", false, kAnyMode, 0, [](Options& o, const std::string&) { o.help = true; }},
 };
@@ -167,6 +181,20 @@ void reject_swept_texts(const Options& o) {
                     throw UsageError("option '--" + std::string(name) +
                                      "' has no effect with '--sweep' over " + std::string(name));
         }
+    }
+}
+
+// A goal seek sets its input itself: a text for it has no effect.
+void check_solve(const Options& o) {
+    if (o.mode != Mode::Solve) return;
+    if (!o.target) throw UsageError("'--solve' needs '--target=KEY=VALUE'");
+    const std::string_view name = std::string_view(*o.solve).substr(0, o.solve->find('='));
+    for (const study::StudyInput& input : study::kStudyInputs) {
+        if (name != input.name) continue;
+        for (const auto& text : o.texts)
+            if (text.first == input.text)
+                throw UsageError("the text given for " + std::string(name) +
+                                 " has no effect with '--solve' over " + std::string(name));
     }
 }
 
@@ -279,6 +307,7 @@ Options parse_options(const std::vector<std::string>& args) {
     }
     check_circuit_combinations(o);
     if (o.mode == Mode::Sweep) reject_swept_texts(o);
+    check_solve(o);
     if (o.json && o.waveform) throw UsageError("'--json' and '--waveform' cannot be used together");
     return o;
 }

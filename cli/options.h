@@ -20,6 +20,8 @@ enum class Mode : unsigned {
     Sweep = 1u << 2,            // one Calculate per point of one or two swept inputs
     Tolerance = 1u << 3,        // Monte Carlo and worst case over the inputs' tolerances
     ToleranceReport = 1u << 4,  // a tolerance study's report from its samples files
+    Solve = 1u << 5,            // the input value that sets a figure to a target
+    Sensitivity = 1u << 6,      // the elasticities of the peak, its time and I2t
 };
 
 struct Options {
@@ -40,7 +42,8 @@ struct Options {
     // "--name=value" or "--name" in the order given: what a samples file
     // records, so that its report can be made again from it.
     std::vector<std::string> study_args;
-    std::vector<std::string> files;  // --tolerance-report's samples files
+    std::vector<std::string> files;            // --tolerance-report's samples files
+    std::optional<std::string> solve, target;  // --solve=NAME=LOW:HIGH, --target=KEY=VALUE
 };
 
 // A command line pik-calc cannot run; what() is the one-line reason.

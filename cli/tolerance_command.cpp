@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "progress_bar.h"
 #include "samples_file.h"
+#include "sensitivity_command.h"
 #include "single_run.h"
 #include "study/study_point.h"
 #include "study/tolerance_study.h"
@@ -31,6 +32,8 @@ constexpr long long kRowsPerFlush = 4096;
 struct PreparedStudy {
     study::ToleranceStudy study;
     study::StudyPoint nominal;
+    // The nominal's sensitivities, when it calculated.
+    std::optional<std::vector<study::InputSensitivity>> sensitivity;
 };
 
 // Reads the study's options; std::invalid_argument for one that is wrong.
@@ -69,16 +72,23 @@ std::optional<PreparedStudy> prepare(const Options& options, std::string_view se
     }
     s.nominal = p.nominal.line.params;
     s.nominal_circuit = read_circuit_values(input_texts(options, separator), separator);
+    if (p.nominal.line.press.kind == study::Press::Kind::Calculated)
+        p.sensitivity = study::sensitivities(s.nominal, s.nominal_circuit, capacitor, s.options);
     return p;
 }
 
 void write_report(const PreparedStudy& p, const study::ToleranceResult& result, bool json,
                   std::string_view separator, Output& out) {
+    const std::vector<study::InputSensitivity>* sensitivity =
+        p.sensitivity ? &*p.sensitivity : nullptr;
     if (json) {
-        out << tolerance_json(p.study, result, point_json(p.nominal)).dump() << '\n';
+        nlohmann::ordered_json j = tolerance_json(p.study, result, point_json(p.nominal));
+        j["sensitivity"] = sensitivity ? sensitivity_json(*sensitivity) : nullptr;
+        out << j.dump() << '\n';
     } else {
         std::ostringstream report;
         write_tolerance_report(report, p.study, result, p.nominal, separator);
+        write_sensitivity_block(report, sensitivity, separator);
         out << report.str();
     }
     out.flush();

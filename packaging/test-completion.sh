@@ -49,7 +49,7 @@ complete_case() {
 complete_case "--source=" nospace "pik-calc --sou"
 complete_case "--batch" space "pik-calc --R=3 --ba"
 complete_case "--jobs= --json" nospace "pik-calc --batch --j"
-complete_case "--separator= --seed=" nospace "pik-calc --se"
+complete_case "--separator= --seed= --sensitivity" nospace "pik-calc --se"
 complete_case "mains capacitor" space "pik-calc --source="
 complete_case "capacitor" space "pik-calc --source=c"
 complete_case "mains capacitor" space "pik-calc --source "

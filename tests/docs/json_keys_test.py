@@ -83,6 +83,10 @@ RUNS = [
                    "--tolerance=C=-20/+80,UC=5", "--distribution=normal", "--seed=7"], None),
     ("tolerance", ["--json", "--samples=100", "--source=capacitor", "--switch=crowbar",
                    "--tolerance=C=10,RiC=20%"], None),
+    # A goal seek's run on its answer, and the sensitivities of each source.
+    ("single", ["--json", "--source=capacitor", "--solve=R=0.01:10", "--target=zeta=1"], None),
+    ("single", ["--json", "--sensitivity"], None),
+    ("single", ["--json", "--sensitivity", "--source=capacitor", "--switch=thyristor"], None),
 ]
 
 # Objects of one output that hold another output's keys.
