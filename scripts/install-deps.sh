@@ -15,6 +15,7 @@ packages=(
     librsvg2-bin poppler-utils qt6-translations-l10n
     dpkg-dev fakeroot file
     locales python3 jq parallel python3-jsonschema
+    slurmctld slurmd slurm-client munge
 )
 
 missing=()
