@@ -5,7 +5,7 @@
 #   - a 10,000-point sweep on 8 threads, and a 15,000- and a 500-point sweep on
 #     8 threads against 1 (the after build);
 #   - a tolerance study;
-#   - a single run (median of 30 runs each);
+#   - a single run (median of 30 runs each, by bench/single_run.sh);
 # and checks that both write the same bytes on 100,000 random batch lines.
 # Needs only bash, awk, cmp and date.
 # Usage: bench/compare_builds.sh BEFORE/pik-calc AFTER/pik-calc
@@ -22,8 +22,6 @@ seconds() {  # seconds() CMD...: wall time of one run, output discarded
     e=$(date +%s.%N)
     awk -v s="$s" -v e="$e" 'BEGIN { printf "%.6f", e - s }'
 }
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 ratio() {  # ratio NAME BEFORE_S AFTER_S
     awk -v n="$1" -v b="$2" -v a="$3" 'BEGIN { printf "%-42s before %9.4f s  after %9.4f s  ratio %7.1fx\n", n, b, a, b / a }'
@@ -65,8 +63,6 @@ b=$(seconds "$before" --separator=. --jobs=1 --tolerance=L=5,R=5 --samples=20000
 a=$(seconds "$after" --separator=. --jobs=1 --tolerance=L=5,R=5 --samples=20000)
 ratio "tolerance, 20000 mains samples, 1 thread" "$b" "$a"
 
-for ((i = 0; i < 30; ++i)); do
-    seconds "$before" >>"$work/single.before"; echo >>"$work/single.before"
-    seconds "$after" >>"$work/single.after"; echo >>"$work/single.after"
-done
-ratio "single run (median of 30)" "$(median <"$work/single.before")" "$(median <"$work/single.after")"
+# A single run lasts about as long as the two date(1) runs around it, so it is
+# timed by a script of its own, with bash's clock.
+"$(dirname "$0")/single_run.sh" "$before" "$after" 30 || true
