@@ -17,7 +17,17 @@ micros() { # micros COMMAND...: microseconds of one whole run, output to $work/o
     local start=$EPOCHREALTIME
     "$@" >"$work/out" 2>&1 || true
     local end=$EPOCHREALTIME
-    echo $((${end/./} - ${start/./}))
+    echo $((10#${end//[.,]/} - 10#${start//[.,]/})) # bash writes the locale's decimal separator
+}
+
+# cpu_us VAR: the user and system CPU time of the shell's ended children so
+# far, in microseconds, into VAR (times(1) in the shell itself: a command
+# substitution's subshell has children of its own).
+cpu_us() {
+    times >"$work/cpu"
+    printf -v "$1" '%s' "$(awk 'NR == 2 { us = 0
+        for (i = 1; i <= 2; i++) { split($i, p, "m"); us += (p[1] * 60 + p[2]) * 1e6 }
+        printf "%.0f", us }' "$work/cpu")"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -45,5 +55,14 @@ for circuit in "" "--source=capacitor"; do
             c, n, b / 1000, a / 1000, a / b
         exit (a / b <= 0.50) ? 0 : 1
     }' || status=1
+    # CPU time hardly depends on the machine's load, unlike the wall time.
+    cpu_us c0
+    for ((i = 0; i < runs; i++)); do "$before" "${args[@]}" >/dev/null 2>&1 || true; done
+    cpu_us c1
+    for ((i = 0; i < runs; i++)); do "$after" "${args[@]}" >/dev/null 2>&1 || true; done
+    cpu_us c2
+    awk -v n="$runs" -v b="$((c1 - c0))" -v a="$((c2 - c1))" 'BEGIN {
+        printf "  and its CPU time (user + system), mean of %d:  before %7.2f ms  after %7.2f ms  after/before %.2f\n",
+            n, b / n / 1000, a / n / 1000, a / b }'
 done
 exit $status
