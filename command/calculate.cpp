@@ -3,6 +3,7 @@
 #include "calc/capacitor.h"
 #include "calc/mains.h"
 #include "circuit_inputs.h"
+#include "command/input_checks.h"
 #include "command/input_fields.h"
 #include "messages.h"
 #include "number_text.h"
@@ -11,13 +12,6 @@ namespace pik {
 
 namespace {
 
-// Accepted bank capacitance, farads: a tenth of a microfarad below 100 uF
-// and one microfarad above 1000 uF still pass.
-constexpr long double kMinCapacitance = 9.99e-5L;
-constexpr long double kMaxCapacitance = 0.001001L;
-
-constexpr long double kMaxMainsVoltage = 220.0L;
-constexpr long double kMaxBankVoltage = 300.0L;
 constexpr long double kSqrt2 = 1.41421356237309504880168872420969808L;
 
 OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view separator) {
@@ -27,18 +21,10 @@ OutputTexts peak_texts(const TPeak& peak, const char* status, std::string_view s
 }  // namespace
 
 const char* first_failed_check(const TPulseParams& p, Ranges ranges) {
-    if (!(p.R > 0)) return messages::kResistance;
-    if (!(p.L > 0)) return messages::kInductance;
-    if (!(p.Ed > 0)) return messages::kMainsVoltage;
-    if (!(p.Ri > 0)) return messages::kMainsResistance;
-    if (!(p.TImp == 10.0L || p.TImp == 30.0L)) return messages::kPulseDuration;
-    if (!(p.C > 0)) return messages::kCapacitance;
-    if (!(p.UC > 0)) return messages::kBankVoltage;
-    if (!(p.RiC > 0)) return messages::kBankResistance;
-    if (ranges == Ranges::Open) return nullptr;
-    if (!(p.Ed <= kMaxMainsVoltage)) return messages::kMainsVoltageLimit;
-    if (!(p.C >= kMinCapacitance && p.C <= kMaxCapacitance)) return messages::kCapacitanceRange;
-    if (!(p.UC <= kMaxBankVoltage)) return messages::kBankVoltageLimit;
+    for (const InputCheck& c : kBoxChecks) {
+        if (c.product_limit && ranges == Ranges::Open) continue;
+        if (!check_passes(c, p.*c.field->param)) return c.message;
+    }
     return nullptr;
 }
 

@@ -1,15 +1,11 @@
 #include "circuit_inputs.h"
 
-#include <cmath>
-
-#include "messages.h"
+#include "command/input_checks.h"
 #include "number_text.h"
 
 namespace pik {
 
 namespace {
-
-constexpr long double kFullAngle = 180.0L;
 
 void read_if_given(const std::string& text, std::string_view separator, long double& value) {
     if (!text.empty()) value = read_number(text, separator);
@@ -28,12 +24,8 @@ CircuitValues read_circuit_values(const InputTexts& in, std::string_view separat
 }
 
 const char* first_failed_circuit_check(const CircuitValues& v) {
-    if (!(v.frequency_Hz > 0 && std::isfinite(v.frequency_Hz))) return messages::kFrequency;
-    if (!(v.firing_angle_deg >= 0 && v.firing_angle_deg < kFullAngle))
-        return messages::kFiringAngle;
-    if (v.half_cycles != 0 && !(v.half_cycles >= 1 && v.half_cycles <= kMaxHalfCycles &&
-                                v.half_cycles == std::floor(v.half_cycles)))
-        return messages::kHalfCycles;
+    for (const InputCheck& c : kCircuitChecks)
+        if (!check_passes(c, v.*c.field->circuit_param)) return c.message;
     return nullptr;
 }
 

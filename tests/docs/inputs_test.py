@@ -27,14 +27,21 @@ BOUND = re.compile(r"^(>|<|≥|≤) (-?[0-9.]+)$")
 
 
 def table(path):
-    rows = []
+    """The rows of the ranges table, each with the usage message its option
+    has in the table of window labels (the table whose rows have 4 cells)."""
+    rows, usage = [], {}
     with open(path, encoding="utf-8") as f:
         lines = [l.rstrip("\n") for l in f if l.startswith("| `--")]
     for line in lines:
         cells = [c.strip() for c in line.strip("|").split("|")]
-        option, _label, _symbol, _unit, _default, window, open_, messages, source = cells
+        if len(cells) == 4:
+            usage[cells[0].strip("`")] = cells[3]
+            continue
+        option, _name, _unit, _to_si, _default, window, open_, messages, source = cells
         rows.append({"option": option.strip("`"), "window": window, "open": open_,
                      "messages": messages, "source": source})
+    for row in rows:
+        row["messages"] += " " + usage.get(row["option"], "")
     return rows
 
 
@@ -45,7 +52,7 @@ def bounds(cell):
 def messages(cell):
     """The Russian messages, in the order of the window's bounds, and the
     usage message of an option that has one."""
-    usage = re.match(r"^`([^`]+)`", cell)
+    usage = re.search(r"`([^`]+)`", cell)
     return re.findall(r"«([^»]+)»", cell), usage.group(1) if usage else None
 
 
@@ -89,7 +96,7 @@ def run_sweep(pik_calc, row, ranges, text):
 def check_row(pik_calc, row, ranges, failures):
     russian, usage = messages(row["messages"])
     window_bounds = bounds(row["window"])
-    cases = []  # (text, message of the bound, rejected?)
+    cases = []  # (text, message of the bound, rejected?, run as a sweep point too?)
     for bound in bounds(row[ranges]):
         if not russian:
             message = None
@@ -102,18 +109,23 @@ def check_row(pik_calc, row, ranges, failures):
             op, limit = m.groups()
             outward = 1 if op in ("≤", "<") else -1
             if op in ("≤", "≥"):
-                cases += [(limit, message, False), (step(limit, outward), message, True)]
+                cases += [(limit, message, False, True), (step(limit, outward), message, True, True)]
             else:
-                cases += [(limit, message, True), (step(limit, -outward), message, False)]
+                cases += [(limit, message, True, True), (step(limit, -outward), message, False, True)]
         elif " or " in bound:
             for limit in bound.split(" or "):
-                cases += [(limit, message, False), (step(limit, 1), message, True),
-                          (step(limit, -1), message, True)]
+                cases += [(limit, message, False, True), (step(limit, 1), message, True, True),
+                          (step(limit, -1), message, True, True)]
         elif bound == "whole":
-            cases += [("1.5", message, True), ("2", message, False)]
+            cases += [("1.5", message, True, True), ("2", message, False, True)]
+        elif bound == "finite":
+            # No text reads as infinity: one beyond the arithmetic's range is
+            # refused as an option's value; as a sweep point it is an error.
+            if usage:
+                cases += [("1e5000", message, True, False)]
         else:
             failures.append("%s: a range the test cannot read: %s" % (row["option"], bound))
-    for text, message, rejected in cases:
+    for text, message, rejected, swept_too in cases:
         what = "%s=%s --ranges=%s" % (row["option"], text, ranges)
         single = run_single(pik_calc, row, ranges, text, usage)
         if usage:
@@ -128,9 +140,17 @@ def check_row(pik_calc, row, ranges, failures):
                 failures.append("%s: expected «%s» and exit 1, got %r" % (what, message, single))
             if not rejected and single[1] == message:
                 failures.append("%s: accepted by the table, but «%s»" % (what, message))
-        if message is None:
+        if message is None or not swept_too:
             continue  # no sweep or study reaches the value: its option only
         swept = run_sweep(pik_calc, row, ranges, text)
+        if "whole" in window_bounds:
+            # A sweep steps a whole-number input in whole numbers and refuses a
+            # value out of its range as bad usage, before any point runs.
+            refused = swept is not None and swept.startswith("exit 64:")
+            if refused != rejected:
+                failures.append("%s as a sweep point: expected %s, got %r" %
+                                (what, "bad usage" if rejected else "no message", swept))
+            continue
         if rejected and swept != message:
             failures.append("%s as a sweep point: expected «%s», got %r" % (what, message, swept))
         if not rejected and swept == message:
