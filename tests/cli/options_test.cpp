@@ -45,6 +45,20 @@ TEST(OptionTable, BatchModeWithItsOptions) {
     EXPECT_EQ(o.separator, ",");
 }
 
+// --solve selects its mode and takes its value as the next argument too;
+// --target goes with it. --sensitivity selects its own.
+TEST(OptionTable, GoalSeekAndSensitivityModes) {
+    const Options solve =
+        parse_options({"--source=capacitor", "--solve", "C=100:1000", "--target=zeta=1", "--json"});
+    EXPECT_EQ(solve.mode, Mode::Solve);
+    EXPECT_EQ(solve.solve, "C=100:1000");
+    EXPECT_EQ(solve.target, "zeta=1");
+    EXPECT_TRUE(solve.json);
+    const Options sensitivity = parse_options({"--sensitivity", "--R=2", "--ranges=open"});
+    EXPECT_EQ(sensitivity.mode, Mode::Sensitivity);
+    EXPECT_FALSE(sensitivity.solve.has_value());
+}
+
 TEST(OptionTable, HelpAndVersionSkipTheModeChecks) {
     EXPECT_TRUE(parse_options({"--batch", "--R=1", "--help"}).help);
     EXPECT_TRUE(parse_options({"--waveform", "--batch", "--version"}).version);
