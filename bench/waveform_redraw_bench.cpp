@@ -1,12 +1,14 @@
 // The waveform window's redraw after a Calculate: the analysis of the pulse,
 // the new samples in the chart and a forced paint of the whole window,
 // offscreen and without OpenGL. Held to 50 ms for the mains' 10002 points;
-// the window's opening to 100 ms.
+// the window's opening to 100 ms, the first one in a process (the module
+// loaded) included.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QChartView>
 #include <QPixmap>
+#include <QProcess>
 
 #include "command/calculate.h"
 #include "ui/waveform_window.h"
@@ -60,6 +62,24 @@ void Open(benchmark::State& st) {
     }
 }
 
+// The first F2 of a session, each sample in a new process: module loading,
+// Qt Charts' own libraries and the first paint included.
+void FirstOpen(benchmark::State& st) {
+    for (auto _ : st) {
+        QProcess child;
+        child.start(QStringLiteral(PIK_FIRST_OPEN), {QStringLiteral(PIK_WAVEFORM_MODULE)});
+        bool read = false;
+        const double ms = child.waitForFinished(-1) && child.exitCode() == 0
+                              ? child.readAllStandardOutput().trimmed().toDouble(&read)
+                              : 0;
+        if (!read) {
+            st.SkipWithError("waveform_first_open failed");
+            break;
+        }
+        st.SetIterationTime(ms / 1000);
+    }
+}
+
 // The paint alone, for comparison: the same window drawn again unchanged.
 void Paint(benchmark::State& st) {
     WaveformWindow window(".");
@@ -73,6 +93,7 @@ void Paint(benchmark::State& st) {
 BENCHMARK_CAPTURE(Redraw, mains_10002_points, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Redraw, capacitor_5002_points, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstOpen)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

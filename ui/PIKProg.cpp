@@ -22,6 +22,7 @@
 #include "ui/info_group_colours.h"
 #include "ui/keypad_separator.h"
 #include "ui/pictures.h"
+#include "ui/radio_ring_colours.h"
 #include "ui/scaled_layout.h"
 #include "ui/window_font.h"
 
@@ -106,7 +107,7 @@ TfPIK::TfPIK(std::string decimalSeparator, QWidget* parent)
     buildControls();
     install_keypad_separator(*this, QString::fromStdString(separator_));
     connectHandlers();
-    colourInformationGroups();
+    colourForTheme();
     // A style sheet sets its fonts and margins when a widget is polished:
     // the layout is measured after that.
     ensurePolished();
@@ -207,9 +208,12 @@ void TfPIK::relayoutSoon() {
         Qt::QueuedConnection);
 }
 
-void TfPIK::colourInformationGroups() {
+// What the theme's colours would leave unreadable: the information groups'
+// fixed captions and the radio buttons' circles.
+void TfPIK::colourForTheme() {
     colour_information_group(GroupBox6, kProgramCaption, palette());
     colour_information_group(GroupBox7, kContactCaption, palette());
+    for (QRadioButton* radio : {rbGI, rbE}) colour_radio_ring(radio, palette());
 }
 
 void TfPIK::connectHandlers() {
@@ -361,6 +365,6 @@ void TfPIK::moveEvent(QMoveEvent* event) {
 void TfPIK::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) deactivatedOnce_ = true;
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) relayoutSoon();
-    if (event->type() == QEvent::PaletteChange) colourInformationGroups();
+    if (event->type() == QEvent::PaletteChange) colourForTheme();
     QDialog::changeEvent(event);
 }

@@ -59,7 +59,7 @@ class TfPIK : public QDialog {
     void connectHandlers();
     void relayout();
     void relayoutSoon();
-    void colourInformationGroups();
+    void colourForTheme();
 
     void rbGIClick();
     void rbEClick();

@@ -322,7 +322,12 @@ QString WaveformWindow::askPath(const SaveQuestion& question, const QStringList&
     if (!answer || answer->path.isEmpty()) return {};
     QString path = answer->path;
     const QString suffix = QFileInfo(path).suffix().toLower();
+    // Types may share a suffix (PNG with or without the figures): the chosen
+    // one stands if the name's suffix is its own.
     int chosen = int(suffixes.indexOf(suffix));
+    if (answer->filter >= 0 && answer->filter < suffixes.size() &&
+        suffixes[answer->filter] == suffix)
+        chosen = answer->filter;
     if (chosen < 0) {
         chosen = std::clamp(answer->filter, 0, int(suffixes.size()) - 1);
         path += QLatin1Char('.') + suffixes[chosen];
@@ -341,6 +346,8 @@ bool WaveformWindow::confirmOverwrite(const QString& path) {
     box.setWindowModality(Qt::WindowModal);
     QPushButton* replace = box.addButton(QStringLiteral("Заменить"), QMessageBox::AcceptRole);
     QPushButton* keep = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    replace->setObjectName(QStringLiteral("replaceButton"));
+    keep->setObjectName(QStringLiteral("keepButton"));
     box.setDefaultButton(keep);
     box.setEscapeButton(keep);
     box.exec();

@@ -11,6 +11,10 @@ ModalWatcher::ModalWatcher() {
 
 QList<SeenBox> ModalWatcher::take() { return std::exchange(seen_, {}); }
 
+void ModalWatcher::answerNext(std::function<void(QWidget*)> handler) {
+    answer_ = std::move(handler);
+}
+
 void ModalWatcher::poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
@@ -22,13 +26,18 @@ void ModalWatcher::poll() {
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         seen.format = box->textFormat();
-        seen_.append(seen);
+    }
+    seen_.append(seen);
+    if (answer_) {
+        // Taken first: the handler may open the next modal window itself.
+        std::exchange(answer_, {})(modal);
+        return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             ok->click();
             return;
         }
-    } else {
-        seen_.append(seen);
     }
     modal->close();
 }

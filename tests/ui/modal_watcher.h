@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 // What a test saw of a modal box before closing it.
 struct SeenBox {
@@ -25,10 +26,14 @@ class ModalWatcher : public QObject {
     ModalWatcher();
     // The boxes seen since the last call, oldest first.
     QList<SeenBox> take();
+    // The next modal window goes to `handler` instead of being closed; the
+    // handler answers it (presses a button, fills in a dialog).
+    void answerNext(std::function<void(QWidget*)> handler);
 
   private:
     void poll();
 
     QTimer timer_;
     QList<SeenBox> seen_;
+    std::function<void(QWidget*)> answer_;
 };

@@ -8,49 +8,30 @@
 # usage: placed_beside.sh PIK OPENBOX SCALE beside|off-results  (under xvfb-run)
 set -uo pipefail
 pik=$1 openbox=$2 scale=$3 expect=$4
+source "$(dirname "$0")/under_wm.sh"
 config=$(mktemp -d)
 export XDG_CONFIG_HOME=$config QT_SCALE_FACTOR=$scale
 unset QT_QPA_PLATFORM
 main_title="PIK V2.0 Demo" waveform_title="Форма импульса тока"
+settings=$config/pik/waveform-window.conf
 
-"$openbox" --config-file /dev/null >/dev/null 2>&1 &
-wm=$!
-app=""
+wm="" app=""
 trap 'kill $app $wm 2>/dev/null; rm -rf "$config"' EXIT
-fail() { echo "$*" >&2; exit 1; }
+start_openbox "$openbox"
 
 read -r screen_w screen_h < <(xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 
-# "x y w h" of the frame of the window titled $1, once framed and still for 0.3 s.
-frame_of() {
-    local last="" now id extents left right top bottom x y w h
-    for _ in $(seq 100); do
-        sleep 0.1
-        id=$(xwininfo -root -tree | awk -v t="\"$1\":" 'index($0, t) { print $1; exit }')
-        [ -n "$id" ] || continue
-        extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ,)
-        [ -n "$extents" ] || continue
-        read -r left right top bottom <<<"$extents"
-        read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X:/ { x = $4 }
-            /Absolute upper-left Y:/ { y = $4 } /Width:/ { w = $2 } /Height:/ { h = $2 }
-            END { print x, y, w, h }')
-        now="$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"
-        if [ "$now" = "$last" ]; then
-            echo "$now $id"
-            return 0
-        fi
-        last=$now
-        sleep 0.2
-    done
-    return 1
-}
-
+# F2 places the waveform window by the main window's frame: only once that
+# stands where it stays.
 start_and_open() {
     "$pik" &
     app=$!
-    read -r mx my mw mh main_id < <(frame_of "$main_title") || fail "no main window"
+    main_id=$(framed_window "$main_title")
+    centred_on_screen "$main_id"
+    read -r mx my mw mh < <(frame_of "$main_id")
     xdotool windowactivate --sync "$main_id" key F2
-    read -r wx wy ww wh waveform_id < <(frame_of "$waveform_title") || fail "no waveform window"
+    waveform_id=$(framed_window "$waveform_title")
+    read -r wx wy ww wh < <(frame_of "$waveform_id")
 }
 
 start_and_open
@@ -67,12 +48,15 @@ case $expect in
         fail "over the results: $seen" ;;
 esac
 
-# Moved, closed with Escape, the program ended: the next run opens it there.
+# Moved, closed with Escape, the program ended once the window has written
+# down its place: the next run opens it there.
 xdotool windowmove --sync "$waveform_id" 40 30
-read -r wx wy ww wh waveform_id < <(frame_of "$waveform_title")
+read -r wx wy ww wh < <(frame_of "$waveform_id")
 moved="$wx $wy $ww $wh"
+[ ! -e "$settings" ] || fail "a place remembered before the window was ever closed: $settings"
 xdotool windowactivate --sync "$waveform_id" key Escape
-sleep 0.5
+what="the place written to $settings" wait_until grep -q '^geometry=' "$settings"
+window_gone "$waveform_id"
 kill "$app"
 wait "$app" 2>/dev/null
 start_and_open

@@ -5,12 +5,15 @@
 #include <sys/mount.h>
 
 #include <QChartView>
+#include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QProcess>
@@ -23,6 +26,7 @@
 #include <QValueAxis>
 #include <cmath>
 
+#include "curve_pixels.h"
 #include "ui/qt_translations.h"
 #include "ui/waveform_entry.h"
 #include "ui/waveform_window.h"
@@ -53,30 +57,6 @@ QString run(const QString& program, const QStringList& arguments) {
         return "(failed) " + process.errorString() +
                QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The curve's pixels: the blue of Qt Charts' first series, blended into the
-// white ground by antialiasing.
-bool curvePixel(QRgb p) {
-    return qBlue(p) > 150 && qBlue(p) - qRed(p) > 60 && qBlue(p) - qGreen(p) > 20;
-}
-
-// The share of `a`'s curve pixels that have a curve pixel of `b` within `reach`.
-double matched(const QImage& a, const QImage& b, int reach) {
-    int found = 0, all = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            if (!curvePixel(a.pixel(x, y))) continue;
-            ++all;
-            bool near = false;
-            for (int dy = -reach; dy <= reach && !near; ++dy)
-                for (int dx = -reach; dx <= reach && !near; ++dx) {
-                    const QPoint q(x + dx, y + dy);
-                    near = b.rect().contains(q) && curvePixel(b.pixel(q));
-                }
-            found += near;
-        }
-    return all == 0 ? 0 : double(found) / all;
 }
 
 bool inMountNamespace() { return qEnvironmentVariableIsSet("PIK_PRIVATE_MOUNTS"); }
@@ -130,6 +110,10 @@ class TestWaveformSave : public QObject {
     void readOnlyFolder();
     void nameAndOverwrite_data();
     void nameAndOverwrite();
+    void replaceOrKeep_data();
+    void replaceOrKeep();
+    void fileDialogFollowsTheType_data();
+    void fileDialogFollowsTheType();
     void dialogOpensInTheLastFolder();
     void report();
     void qtTextsInRussian();
@@ -171,14 +155,16 @@ void TestWaveformSave::svgDrawsAsThePng() {
     QVERIFY2(!drawing.startsWith("(failed)"), qPrintable(drawing));
     const QImage drawn(dir.filePath("drawn.png"));
     QCOMPARE(drawn.size(), png.size());
-    QVERIFY2(matched(png, drawn, 2) > 0.95, qPrintable(QString::number(matched(png, drawn, 2))));
-    QVERIFY2(matched(drawn, png, 2) > 0.95, qPrintable(QString::number(matched(drawn, png, 2))));
+    QVERIFY2(curve_matched(png, drawn, 2) > 0.95,
+             qPrintable(QString::number(curve_matched(png, drawn, 2))));
+    QVERIFY2(curve_matched(drawn, png, 2) > 0.95,
+             qPrintable(QString::number(curve_matched(drawn, png, 2))));
     // Nothing of the curve right of the plot area, where an unclipped curve runs on.
     const QRectF plot = chartView()->chart()->plotArea();
     const QPoint corner = chartView()->mapFromScene(plot.bottomRight());
     for (int y = 0; y < corner.y(); ++y)
         for (int x = corner.x() + 3; x < drawn.width(); ++x)
-            QVERIFY2(!curvePixel(drawn.pixel(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
+            QVERIFY2(!curve_pixel(drawn.pixel(x, y)), qPrintable(QString("%1,%2").arg(x).arg(y)));
 }
 
 // The picture with the figures holds the chart and, beside it, more drawing.
@@ -336,6 +322,150 @@ void TestWaveformSave::nameAndOverwrite() {
     }
     QVERIFY2(contents(dir.filePath(written)).startsWith(magic), qPrintable(written));
     if (!present.isEmpty()) QCOMPARE(contents(dir.filePath(present)), "old");
+}
+
+// The overwrite question answered: "Заменить" puts the whole new file in the
+// old one's place, the same bytes a save to a new name writes; "Отмена"
+// leaves the old file.
+void TestWaveformSave::replaceOrKeep_data() {
+    QTest::addColumn<QString>("entry");  // "picture" or "samples"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("answer");  // the button pressed
+    QTest::newRow("PNG replaced") << "picture"
+                                  << "keep.png" << 0 << "keep.png"
+                                  << "replaceButton";
+    QTest::newRow("SVG replaced") << "picture"
+                                  << "keep.svg" << 0 << "keep.svg"
+                                  << "replaceButton";
+    QTest::newRow("PNG with figures replaced") << "picture"
+                                               << "keep" << 1 << "keep.png"
+                                               << "replaceButton";
+    QTest::newRow("samples replaced, suffix added") << "samples"
+                                                    << "report" << 0 << "report.csv"
+                                                    << "replaceButton";
+    QTest::newRow("PNG kept") << "picture"
+                              << "keep.png" << 0 << "keep.png"
+                              << "keepButton";
+    QTest::newRow("samples kept") << "samples"
+                                  << "report.csv" << 0 << "report.csv"
+                                  << "keepButton";
+}
+
+void TestWaveformSave::replaceOrKeep() {
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(int, filter);
+    QFETCH(QString, present);
+    QFETCH(QString, answer);
+    calculateAndOpen();
+    QTemporaryDir dir;
+    // Old contents longer than any new file: a new file written over the old
+    // one's start, not in its place, would leave the old tail behind.
+    const QByteArray old(4 * 1024 * 1024, 'o');
+    QVERIFY(writeFile(dir.filePath(present), old));
+    waveform()->setSavePathAsker([&](QWidget*, const SaveQuestion&) {
+        return std::optional<SaveAnswer>(SaveAnswer{dir.filePath(typed), filter});
+    });
+    QString pressed;
+    fixture.boxes().answerNext([&](QWidget* box) {
+        auto* button = box->findChild<QAbstractButton*>(answer);
+        if (!button) {
+            box->close();
+            return;
+        }
+        pressed = button->text();
+        button->click();
+    });
+    if (entry == "picture")
+        waveform()->askAndSavePicture();
+    else
+        waveform()->askAndSaveSamples();
+    const QList<SeenBox> boxes = fixture.boxes().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().icon, QMessageBox::Question);
+    QVERIFY2(!pressed.isEmpty(), "the box has no such button");
+    const QByteArray now = contents(dir.filePath(present));
+    if (answer == "keepButton") {
+        QCOMPARE(pressed, "Отмена");
+        QCOMPARE(now, old);
+        return;
+    }
+    QCOMPARE(pressed, "Заменить");
+    const QString fresh = dir.filePath("fresh." + QFileInfo(present).suffix());
+    QVERIFY(entry == "picture" ? waveform()->savePicture(fresh, filter == 1)
+                               : waveform()->saveSamples(fresh));
+    QVERIFY(now != old);
+    QCOMPARE(now, contents(fresh));
+    if (present.endsWith(".png")) {
+        const QImage image = QImage::fromData(now, "PNG");
+        QVERIFY(!image.isNull());
+        QVERIFY(image.width() >= chartView()->width());
+    }
+}
+
+// Qt's own file dialog, driven as a user would: another type chosen in it
+// changes the name's suffix, and the file written is of that type.
+void TestWaveformSave::fileDialogFollowsTheType_data() {
+    QTest::addColumn<QString>("typed");  // empty: the name the dialog offers
+    QTest::addColumn<QList<int>>("chosen");
+    QTest::addColumn<QString>("name");  // shown in the dialog at the end
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("SVG chosen") << "" << QList<int>{2} << "импульс.svg" << QByteArray("<?xml");
+    QTest::newRow("SVG, then PNG with figures")
+        << "" << QList<int>{2, 1} << "импульс.png" << QByteArray("\x89PNG");
+    QTest::newRow("typed without a suffix, SVG chosen")
+        << "pulse" << QList<int>{2} << "pulse.svg" << QByteArray("<?xml");
+    QTest::newRow("typed .svg, PNG chosen")
+        << "pulse.svg" << QList<int>{2, 0} << "pulse.png" << QByteArray("\x89PNG");
+}
+
+void TestWaveformSave::fileDialogFollowsTheType() {
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, chosen);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    calculateAndOpen();
+    QTemporaryDir dir;
+    QSettings(QStringLiteral("pik"), QStringLiteral("waveform-window"))
+        .setValue("saveFolder", dir.path());
+    QString shown;
+    fixture.boxes().answerNext([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* types = modal->findChild<QComboBox*>("fileTypeCombo");
+        auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+        if (!dialog || !types || !edit) {
+            modal->close();
+            return;
+        }
+        if (!typed.isEmpty()) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        }
+        // Chosen by the keyboard, as a user would, so that the dialog hears of it.
+        for (int index : chosen) {
+            types->setFocus();
+            while (types->currentIndex() != index)
+                QTest::keyClick(types, types->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+        }
+        shown = edit->text();
+        auto* buttons = modal->findChild<QDialogButtonBox*>("buttonBox");
+        if (buttons && buttons->button(QDialogButtonBox::Save))
+            buttons->button(QDialogButtonBox::Save)->click();
+        else
+            dialog->close();
+    });
+    waveform()->askAndSavePicture();
+    const QList<SeenBox> boxes = fixture.boxes().take();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(shown, name);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    QVERIFY2(contents(dir.filePath(name)).startsWith(magic), qPrintable(name));
+    if (chosen.last() == 1) {
+        const QImage saved(dir.filePath(name));
+        QVERIFY(saved.width() > chartView()->width() + 100);  // the figures beside the chart
+    }
 }
 
 void TestWaveformSave::dialogOpensInTheLastFolder() {
