@@ -1,6 +1,7 @@
 #include "mains_pulse.h"
 
 #include <algorithm>
+#include <memory>
 #include <numbers>
 
 #include "brent_root.h"
@@ -62,21 +63,24 @@ class SineAndDecayIntegrals {
 // The conduction of a driven half-cycle that starts at t_k, from the closing
 // at s0 after t_k to the half-cycle's end s1, with the current i_f left at the
 // closing decaying with L/Rs beside the driven response F (see
-// MainsCircuitCurrent).
+// MainsCircuitCurrent). The pieces share one model: it holds a list of every
+// half-cycle, so a copy in each piece would cost memory in the square of their
+// number.
 class DrivenPiece : public PulsePiece {
   public:
-    DrivenPiece(const Model& model, long double t_k, long double s1, long double i_f)
-        : PulsePiece(t_k + model.delay(), t_k + s1),
-          model_(model),
+    DrivenPiece(std::shared_ptr<const Model> model, long double t_k, long double s1,
+                long double i_f)
+        : PulsePiece(t_k + model->delay(), t_k + s1),
+          model_(std::move(model)),
           t_k_(t_k),
-          s0_(model.delay()),
+          s0_(model_->delay()),
           s1_(s1),
           i_f_(i_f),
-          w_(model.omega()),
-          k_(model.rs_over_l()),
-          A_(model.amplitude()),
+          w_(model_->omega()),
+          k_(model_->rs_over_l()),
+          A_(model_->amplitude()),
           // c0/w, 1 exactly at a zero firing angle
-          r_(s0_ > 0 ? model.c0() / w_ : 1) {}
+          r_(s0_ > 0 ? model_->c0() / w_ : 1) {}
 
     long double current(long double t) const override { return at(t - t_k_); }
 
@@ -144,8 +148,8 @@ class DrivenPiece : public PulsePiece {
 
   private:
     long double at(long double s) const {
-        if (i_f_ == 0) return model_.driven(s);
-        return i_f_ * exp(-k_ * (s - s0_)) + model_.driven(s);
+        if (i_f_ == 0) return model_->driven(s);
+        return i_f_ * exp(-k_ * (s - s0_)) + model_->driven(s);
     }
 
     // di/dt = A w [k (cos ws - r e^(-k(s - s0))) + w sin ws] - k i_f e^(-k(s - s0)).
@@ -179,7 +183,7 @@ class DrivenPiece : public PulsePiece {
                           slope_end);
     }
 
-    Model model_;
+    std::shared_ptr<const Model> model_;
     long double t_k_, s0_, s1_, i_f_;
     long double w_, k_, A_, r_;
 };
@@ -187,7 +191,8 @@ class DrivenPiece : public PulsePiece {
 }  // namespace
 
 Pulse mains_pulse(const TPulseParams& p, const CircuitOptions& options) {
-    const Model model(p, options);
+    const auto shared = std::make_shared<const Model>(p, options);
+    const Model& model = *shared;
     const int n = driven_half_cycles(p, options);
     const long double twice_f = 2 * options.frequency_Hz;
     Pulse pulse;
@@ -201,7 +206,7 @@ Pulse mains_pulse(const TPulseParams& p, const CircuitOptions& options) {
             i_left = decay->current(closing);
             pulse.add(std::move(decay));
         }
-        auto driven = std::make_unique<DrivenPiece>(model, t_k, end - t_k, i_left);
+        auto driven = std::make_unique<DrivenPiece>(shared, t_k, end - t_k, i_left);
         i_left = driven->current(end);
         pulse.add(std::move(driven));
         last_end = end;

@@ -6,9 +6,11 @@
 // the window's initial bank against the figures an engineer computed for it.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -438,6 +440,32 @@ TEST(GeneralisedMains, LongTimeConstantEndsBeyondTheSpan) {
     EXPECT_FALSE(a.span.complete);
     EXPECT_GT(value(a.pulse_end_s), a.span_s);
     EXPECT_LT(value(a.span.i2t_A2s), 0.2L * value(a.i2t_A2s));
+}
+
+// The longest mains pulse the inputs allow, 10000 half-cycles, in bounded
+// memory: its charge is that many times one half-cycle's when the current has
+// died out before each closing (L/R far below the half-cycle). Run in a child
+// with its address space capped, where a cost in the square of the count would
+// run out of memory.
+TEST(GeneralisedMains, TenThousandHalfCyclesInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the cap";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto check = [] {
+        const rlimit cap{512L << 20, 512L << 20};
+        if (setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(2);
+        TPulseParams p;
+        p.R = 1, p.L = 1e-4L, p.Ri = 0.25L, p.Ed = 220, p.Um = std::sqrt(2.0L) * 220;
+        CircuitOptions o;
+        o.half_cycles = 1;
+        const long double one = value(analyse_pulse(p, false, o, false).charge_C);
+        o.half_cycles = 10000;
+        const long double many = value(analyse_pulse(p, false, o, false).charge_C);
+        std::_Exit(rel(many, 10000 * one) < 1e-12L ? 0 : 1);
+    };
+    EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace
