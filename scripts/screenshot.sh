@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the README's pictures of the real window, as pik shows it after Calculate
+# Makes the documents' pictures of the real window, as pik shows it after Calculate
 # on its initial texts, under a private Xvfb server:
 #   plain  docs/screenshot.png        Qt's default theme, the C locale
 #   dark   docs/screenshot-dark.png   GNOME's dark theme: GTK's platform theme
