@@ -35,17 +35,17 @@ start_and_open() {
 }
 
 start_and_open
-seen="screen ${screen_w}x${screen_h}, main ${mw}x${mh}+${mx}+${my}, waveform ${ww}x${wh}+${wx}+${wy}"
-echo "$seen"
+placed="screen ${screen_w}x${screen_h}, main ${mw}x${mh}+${mx}+${my}, waveform ${ww}x${wh}+${wx}+${wy}"
+echo "$placed"
 [ "$wx" -ge 0 ] && [ "$wy" -ge 0 ] && [ $((wx + ww)) -le "$screen_w" ] && [ $((wy + wh)) -le "$screen_h" ] ||
-    fail "off the screen: $seen"
+    fail "off the screen: $placed"
 overlap_x() { [ "$wx" -lt $(($2)) ] && [ $((wx + ww)) -gt $(($1)) ]; }
 overlap_y() { [ "$wy" -lt $((my + mh)) ] && [ $((wy + wh)) -gt "$my" ]; }
 case $expect in
-    beside) ! { overlap_x "$mx" "$mx + $mw" && overlap_y; } || fail "over the main window: $seen" ;;
+    beside) ! { overlap_x "$mx" "$mx + $mw" && overlap_y; } || fail "over the main window: $placed" ;;
     # The results group starts 336 of the window's 617 units from its left.
     off-results) ! { overlap_x "$mx + $mw * 330 / 617" "$mx + $mw" && overlap_y; } ||
-        fail "over the results: $seen" ;;
+        fail "over the results: $placed" ;;
 esac
 
 # Moved, closed with Escape, the program ended once the window has written

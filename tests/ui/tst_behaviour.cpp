@@ -227,8 +227,8 @@ void TestBehaviour::errorBox() {
 
     QCOMPARE(fixture.outputs(), QStringList({"i", "t", "r"}));
     QCOMPARE(inputTexts(fixture), before);
-    QTRY_COMPARE(fixture.focusName(), "eTImp");
-    QTRY_VERIFY(fixture.window().isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.focusName(), "eTImp", kWindowWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.window().isActiveWindow(), kWindowWaitMs);
     for (const char* name : kOutputs) QVERIFY(fixture.edit(name)->isEnabled());
 }
 

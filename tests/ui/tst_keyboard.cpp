@@ -210,7 +210,7 @@ void TestKeyboard::themeMakesReturnAPressKey() {
     const bool pressKey = qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == "gtk3";
     QRadioButton bare(QStringLiteral("bare"));
     bare.show();
-    QVERIFY(QTest::qWaitForWindowActive(&bare));
+    QVERIFY(QTest::qWaitForWindowActive(&bare, kWindowWaitMs));
     QTest::keyClick(&bare, Qt::Key_Return);
     QCOMPARE(bare.isChecked(), pressKey);
 }

@@ -80,7 +80,7 @@ class TestWaveform : public QObject {
     void openWithF2() {
         fixture.key(Qt::Key_F2);
         QVERIFY(waveformWindow());
-        QVERIFY(QTest::qWaitForWindowExposed(waveformWindow()));
+        QVERIFY(QTest::qWaitForWindowExposed(waveformWindow(), kWindowWaitMs));
     }
     // The context menu of `box` as a right click opens it.
     QMenu* contextMenu(const char* box) {
@@ -172,16 +172,16 @@ void TestWaveform::opens() {
     open();
     QWidget* window = waveformWindow();
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kWindowWaitMs));
     QVERIFY(window->isWindow());
     QCOMPARE(window->windowTitle(), kTitle);
     QVERIFY(!window->isModal());
 
     fixture.window().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window(), kWindowWaitMs));
     open();
     QCOMPARE(fixture.window().findChildren<QWidget*>("waveformWindow").size(), 1);
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QVERIFY(QTest::qWaitForWindowActive(window, kWindowWaitMs));
 }
 
 // A module that cannot be loaded is reported, and the main window goes on.
@@ -376,7 +376,7 @@ void TestWaveform::clearEmpties() {
     // Opened again after a Clear it stays empty.
     QTest::keyClick(waveformWindow()->windowHandle(), Qt::Key_Escape);
     fixture.window().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window(), kWindowWaitMs));
     openWithF2();
     QCOMPARE(curve()->count(), 0);
 }
@@ -387,7 +387,7 @@ void TestWaveform::clearEmpties() {
 void TestWaveform::keyboard() {
     calculate();
     openWithF2();
-    QVERIFY(QTest::qWaitForWindowActive(waveformWindow()));
+    QVERIFY(QTest::qWaitForWindowActive(waveformWindow(), kWindowWaitMs));
     QWidget* focus = QApplication::focusWidget();
     QVERIFY(focus);
     QCOMPARE(focus->objectName(), "waveformChart");
@@ -413,7 +413,7 @@ void TestWaveform::keyboard() {
     QCOMPARE(order, QStringList({"fullViewButton", "savePictureButton", "saveSamplesButton",
                                  "saveReportButton", "closeButton"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(!waveformWindow()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!waveformWindow()->isVisible(), kWindowWaitMs);
 }
 
 void TestWaveform::resultBoxesTellOfF2() {
@@ -582,12 +582,12 @@ void TestWaveform::zoomAndFullView() {
 // Escape closes the waveform window; in the main window it still does nothing.
 void TestWaveform::escape() {
     openWithF2();
-    QVERIFY(QTest::qWaitForWindowActive(waveformWindow()));
+    QVERIFY(QTest::qWaitForWindowActive(waveformWindow(), kWindowWaitMs));
     QTest::keyClick(waveformWindow()->windowHandle(), Qt::Key_Escape);
     QVERIFY(!waveformWindow()->isVisible());
     QVERIFY(fixture.window().isVisible());
     fixture.window().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&fixture.window()));
+    QVERIFY(QTest::qWaitForWindowActive(&fixture.window(), kWindowWaitMs));
     fixture.key(Qt::Key_Escape);
     QVERIFY(fixture.window().isVisible());
     // Closed, it opens again.

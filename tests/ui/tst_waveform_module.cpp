@@ -96,7 +96,7 @@ void TestWaveformModule::sound() {
     QVERIFY(fixture.boxes().take().isEmpty());
     QWidget* window = fixture.window().findChild<QWidget*>("waveformWindow");
     QVERIFY(window);
-    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(QTest::qWaitForWindowExposed(window, kWindowWaitMs));
 }
 
 QTEST_MAIN(TestWaveformModule)

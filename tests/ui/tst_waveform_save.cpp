@@ -48,11 +48,12 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The output of a program, or "(failed)" and why.
+// The output of a program, or "(failed)" and why. It may take as long as it
+// needs: ctest's time-out ends a suite that hangs.
 QString run(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
         return "(failed) " + process.errorString() +
                QString::fromUtf8(process.readAllStandardError());
@@ -77,7 +78,7 @@ class TestWaveformSave : public QObject {
         QTest::mouseClick(fixture.find("bProcess"), Qt::LeftButton);
         fixture.key(Qt::Key_F2);
         QVERIFY(waveform());
-        QVERIFY(QTest::qWaitForWindowExposed(waveform()));
+        QVERIFY(QTest::qWaitForWindowExposed(waveform(), kWindowWaitMs));
     }
     // A save that must fail: one error box with the system's reason, in Russian.
     void checkFailedSave(const QString& path, bool saved) {

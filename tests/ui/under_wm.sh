@@ -12,7 +12,7 @@ fail() {
 wait_until() {
     local deadline=$((SECONDS + ${PIK_WAIT_SECONDS:-120}))
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited in vain for: ${what:-$*}"
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited in vain for: ${what:-$*}${seen:+ (last seen: $seen)}"
         sleep 0.05
     done
 }

@@ -18,7 +18,7 @@ bool WindowFixture::open(const std::string& separator) {
     watcher_ = std::make_unique<ModalWatcher>();
     window_ = std::make_unique<TfPIK>(separator);
     window_->show();
-    return QTest::qWaitForWindowActive(window_.get());
+    return QTest::qWaitForWindowActive(window_.get(), kWindowWaitMs);
 }
 
 void WindowFixture::close() {

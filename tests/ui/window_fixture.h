@@ -8,6 +8,11 @@
 #include "modal_watcher.h"
 #include "ui/PIKProg.h"
 
+// How long a test waits for the window system (a window shown, activated,
+// exposed) before it fails. Each wait ends as soon as its condition holds; the
+// limit is long so that a loaded machine makes a suite slower, never red.
+constexpr int kWindowWaitMs = 60000;
+
 // A freshly built, shown and active main window for each test function, with
 // a watcher that closes any modal box it opens.
 class WindowFixture {
