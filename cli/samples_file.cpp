@@ -96,18 +96,6 @@ std::string samples_file_head(const std::vector<std::string>& study_args,
     return head;
 }
 
-// A figure, a double, with 17 significant digits as write_number_full writes
-// it: the same digits of the same value, without the long double formatter,
-// which takes most of a row's time.
-namespace {
-void append_figure(std::string& row, double v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17);
-    (void)ec;  // 32 bytes always hold 17 digits, a sign and a 3-digit exponent
-    row.append(buf, end);
-}
-}  // namespace
-
 std::string samples_file_row(const study::ToleranceStudy& study, long long index,
                              const study::SampleResult& r) {
     std::string row = std::to_string(index);
@@ -120,7 +108,7 @@ std::string samples_file_row(const study::ToleranceStudy& study, long long index
     row.append("\t").append(r.ok() ? "ok" : one_field(r.failure));
     const auto figure = [&row](std::optional<double> v) {
         row.push_back('\t');
-        if (v) append_figure(row, *v);
+        if (v) append_number_full(row, *v);
     };
     if (r.ok()) {
         for (long double v : {r.current_A, r.time_s, r.i2t_A2s}) figure(static_cast<double>(v));

@@ -232,4 +232,11 @@ std::string write_number_full(long double value) {
     return std::string(buf, end);
 }
 
+void append_number_full(std::string& out, double value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
+    (void)ec;  // 32 bytes always hold 17 digits, a sign and a 3-digit exponent
+    out.append(buf, end);
+}
+
 }  // namespace pik

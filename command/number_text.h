@@ -81,4 +81,8 @@ std::string write_number(long double value, std::string_view separator);
 // no trailing zeros, and an exponent ("1.5e-05") below 1e-4 or from 1e17 on.
 std::string write_number_full(long double value);
 
+// The same text of a double, appended to `out`: a double is formatted far
+// sooner than a long double, which matters where a study writes a row a sample.
+void append_number_full(std::string& out, double value);
+
 }  // namespace pik

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace pik {
 namespace {
@@ -239,6 +243,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FullCase{"SmallUsesExponent", 0.000015L, "1.5e-05"},
                       FullCase{"LargeUsesExponent", 1e20L, "1e+20"}),
     [](const auto& info) { return info.param.name; });
+
+// A double written through its own formatter gives the long double writer's
+// text of the same value: across every binade, both signs, subnormals and the
+// ends of the range.
+TEST(AppendNumberFull, WritesADoubleAsTheLongDoubleWriterDoes) {
+    std::vector<double> values{0.0,
+                               -0.0,
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::min(),
+                               std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               0.1,
+                               1e-4,
+                               9.9999999999999991e-05,
+                               1e17,
+                               99999999999999984.0};
+    std::mt19937_64 bits(20261222);
+    while (values.size() < 20000) {
+        const double v = std::bit_cast<double>(bits());
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (double v : values) {
+        std::string appended = "x";
+        append_number_full(appended, v);
+        ASSERT_EQ(appended, "x" + write_number_full(v)) << std::hexfloat << v;
+    }
+}
 
 }  // namespace
 }  // namespace pik
