@@ -44,6 +44,9 @@ class BatchRun {
             [this](const BatchItem& item) { return compute(item); },
             [this](std::vector<BatchResult>& results) { return consume(results); });
         out_.flush();
+        // Every line read before the failure has been calculated and written
+        // above, whatever the number of threads; only then does the error end the run.
+        if (read_error_) throw *read_error_;
         return status_;
     }
 
@@ -75,7 +78,15 @@ class BatchRun {
         }
         std::string line;
         while (chunk.size() < kChunkLines) {
-            const LineReader::Status status = in_.next(line);
+            LineReader::Status status;
+            try {
+                status = in_.next(line);
+            } catch (const IoError& error) {
+                // Keep the lines of this chunk and of the chunks in flight: the
+                // run drains them, then reports the failure.
+                read_error_ = error;
+                return false;
+            }
             if (status == LineReader::Status::End) return false;
             chunk.push_back(make_item(status, line));
             if (chunk.back().kind == BatchItem::Kind::Malformed) return false;
@@ -139,6 +150,7 @@ class BatchRun {
     study::BatchState state_;
     SeparatorHintOnce hint_;
     std::optional<BatchItem> pending_;
+    std::optional<IoError> read_error_;
     std::uint64_t number_ = 0;
     int status_ = 0;
 };

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -154,6 +161,58 @@ TEST(PikCalcStreamsPipe, StopsWhenTheReaderHasGone) {
         EXPECT_EQ(pik_test::slurp(status), "74\n") << jobs;
         EXPECT_EQ(pik_test::slurp(err), "pik-calc: cannot write to standard output: Broken pipe\n")
             << jobs;
+    }
+}
+
+// A terminal that hangs up after 300 lines makes the next read fail with EIO:
+// every line read before it is calculated and written, the same for every
+// number of threads, then the run exits 74.
+Outcome batch_from_terminal_hanging_up(const std::string& jobs, int lines) {
+    int master = -1, slave = -1;
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return {-1, "", "openpty"};
+    const std::string out = pik_test::temp_path("pik_hangup_out_" + jobs);
+    const std::string err = pik_test::temp_path("pik_hangup_err_" + jobs);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(slave, 0);
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(o, 1);
+        dup2(e, 2);
+        close(master);
+        close(slave);
+        execl(PIK_CALC, PIK_CALC, "--batch", "--separator=.", jobs.c_str(), nullptr);
+        _exit(127);
+    }
+    const std::string input = many_lines(lines);
+    for (std::size_t done = 0; done < input.size();) {
+        const ssize_t n = write(master, input.data() + done, input.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    // Hang up only once pik-calc has taken every byte from the terminal.
+    for (int queued = 1; queued > 0;) {
+        if (ioctl(slave, FIONREAD, &queued) != 0) break;
+        if (queued > 0) usleep(10000);
+    }
+    close(slave);
+    close(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, pik_test::slurp(out),
+            pik_test::slurp(err)};
+}
+
+TEST(PikCalcStreamsReadError, EveryLineReadBeforeTheErrorIsWrittenForEveryJobs) {
+    const Outcome one = run_pik_calc({"--batch", "--separator=."}, many_lines(300));
+    ASSERT_EQ(one.status, 0);
+    for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=8"}) {
+        const Outcome r = batch_from_terminal_hanging_up(jobs, 300);
+        EXPECT_EQ(r.status, 74) << jobs;
+        EXPECT_EQ(r.out, one.out) << jobs;
+        EXPECT_EQ(r.err, "pik-calc: cannot read standard input: Input/output error\n") << jobs;
     }
 }
 
