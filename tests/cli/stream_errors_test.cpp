@@ -193,9 +193,11 @@ Outcome batch_from_terminal_hanging_up(const std::string& jobs, int lines) {
         done += static_cast<std::size_t>(n);
     }
     // Hang up only once pik-calc has taken every byte from the terminal.
-    for (int queued = 1; queued > 0;) {
+    // The terminal hands bytes on in steps: wait until none is queued twice in a row, apart.
+    for (int empty_checks = 0, queued = 0; empty_checks < 2;) {
+        usleep(100000);
         if (ioctl(slave, FIONREAD, &queued) != 0) break;
-        if (queued > 0) usleep(10000);
+        empty_checks = queued == 0 ? empty_checks + 1 : 0;
     }
     close(slave);
     close(master);
