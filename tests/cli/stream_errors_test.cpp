@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pty.h>
-#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -164,57 +165,76 @@ TEST(PikCalcStreamsPipe, StopsWhenTheReaderHasGone) {
     }
 }
 
-// A terminal that hangs up after 300 lines makes the next read fail with EIO:
-// every line read before it is calculated and written, the same for every
-// number of threads, then the run exits 74.
-Outcome batch_from_terminal_hanging_up(const std::string& jobs, int lines) {
-    int master = -1, slave = -1;
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return {-1, "", "openpty"};
-    const std::string out = pik_test::temp_path("pik_hangup_out_" + jobs);
-    const std::string err = pik_test::temp_path("pik_hangup_err_" + jobs);
+// Distinct lines, so that a line lost or moved changes the output.
+std::string numbered_lines(int count) {
+    std::string input;
+    for (int i = 0; i < count; ++i)
+        input +=
+            "mains\t0." + std::to_string(1000 + i) + "\t0.001\t220\t0.25\t10\t1000\t300\t0.15\n";
+    return input;
+}
+
+// Reads fail at a chosen byte: standard input is this process's own memory
+// (/proc/self/mem, opened before the fork, so it stays the parent's memory
+// after the exec), positioned so that `input` ends where an unmapped page
+// begins. The read that reaches the hole returns what came before it, the next
+// one fails with EIO, whatever the timing: no wait is needed to know what
+// pik-calc has read.
+Outcome batch_with_read_error_after(const std::string& input, const std::string& jobs) {
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t data_pages = (input.size() + page - 1) / page;
+    const std::size_t mapped = (data_pages + 1) * page;
+    void* map = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return {-1, "", "mmap"};
+    char* base = static_cast<char*>(map);
+    char* hole = base + data_pages * page;
+    munmap(hole, page);
+    char* begin = hole - input.size();
+    std::memcpy(begin, input.data(), input.size());
+    const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    if (memory < 0 ||
+        lseek(memory, static_cast<off_t>(reinterpret_cast<std::uintptr_t>(begin)), SEEK_SET) < 0) {
+        munmap(base, data_pages * page);
+        return {-1, "", "/proc/self/mem"};
+    }
+    const std::string out = pik_test::temp_path("read_error_out");
+    const std::string err = pik_test::temp_path("read_error_err");
     const pid_t child = fork();
     if (child == 0) {
-        dup2(slave, 0);
+        dup2(memory, 0);
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(o, 1);
         dup2(e, 2);
-        close(master);
-        close(slave);
         execl(PIK_CALC, PIK_CALC, "--batch", "--separator=.", jobs.c_str(), nullptr);
         _exit(127);
     }
-    const std::string input = many_lines(lines);
-    for (std::size_t done = 0; done < input.size();) {
-        const ssize_t n = write(master, input.data() + done, input.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    // Hang up only once pik-calc has taken every byte from the terminal.
-    // The terminal hands bytes on in steps: wait until none is queued twice in a row, apart.
-    for (int empty_checks = 0, queued = 0; empty_checks < 2;) {
-        usleep(100000);
-        if (ioctl(slave, FIONREAD, &queued) != 0) break;
-        empty_checks = queued == 0 ? empty_checks + 1 : 0;
-    }
-    close(slave);
-    close(master);
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, pik_test::slurp(out),
-            pik_test::slurp(err)};
+    close(memory);
+    munmap(base, data_pages * page);
+    Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, pik_test::slurp(out),
+              pik_test::slurp(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
 }
 
+// Every line read before the failed read is calculated and written, the same
+// for every number of threads (chunks in flight included), then the run exits 74.
 TEST(PikCalcStreamsReadError, EveryLineReadBeforeTheErrorIsWrittenForEveryJobs) {
-    const Outcome one = run_pik_calc({"--batch", "--separator=."}, many_lines(300));
-    ASSERT_EQ(one.status, 0);
-    for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=8"}) {
-        const Outcome r = batch_from_terminal_hanging_up(jobs, 300);
-        EXPECT_EQ(r.status, 74) << jobs;
-        EXPECT_EQ(r.out, one.out) << jobs;
-        EXPECT_EQ(r.err, "pik-calc: cannot read standard input: Input/output error\n") << jobs;
+    for (const int lines : {1, 300, 3000}) {
+        const std::string input = numbered_lines(lines);
+        const Outcome whole = run_pik_calc({"--batch", "--separator=."}, input);
+        ASSERT_EQ(whole.status, 0);
+        ASSERT_EQ(std::count(whole.out.begin(), whole.out.end(), '\n'), lines);
+        for (const char* jobs : {"--jobs=1", "--jobs=2", "--jobs=8"}) {
+            const Outcome r = batch_with_read_error_after(input, jobs);
+            EXPECT_EQ(r.status, 74) << lines << " lines, " << jobs;
+            EXPECT_EQ(r.out, whole.out) << lines << " lines, " << jobs;
+            EXPECT_EQ(r.err, "pik-calc: cannot read standard input: Input/output error\n")
+                << lines << " lines, " << jobs;
+        }
     }
 }
 
