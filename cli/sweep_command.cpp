@@ -18,9 +18,6 @@ namespace pik::cli {
 
 namespace {
 
-// Points per chunk of work; the output is flushed after each.
-constexpr std::size_t kPointsPerChunk = 512;
-
 // Whether a point's single-run object meets every limit: a point that did not
 // calculate meets none.
 bool meets_limits(const nlohmann::ordered_json& object, const std::vector<study::Limit>& limits) {
@@ -97,8 +94,10 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
         out << header << kResultColumnsHeader << (limits.empty() ? "\n" : "\tpass\n");
     }
 
+    // Points per chunk of work, from the count; the output is flushed after each.
+    const std::size_t points_per_chunk = study::chunk_for_count(end - next, jobs);
     const auto produce = [&](std::vector<long long>& chunk) {
-        while (next < end && chunk.size() < kPointsPerChunk) chunk.push_back(next++);
+        while (next < end && chunk.size() < points_per_chunk) chunk.push_back(next++);
         return next < end;
     };
     const auto compute = [&](long long index) {
@@ -117,7 +116,7 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
         out.flush();
         return true;
     };
-    study::run_ordered<long long, SweepRow>(jobs, kPointsPerChunk, produce, compute, consume);
+    study::run_ordered<long long, SweepRow>(jobs, points_per_chunk, produce, compute, consume);
     return 0;
 }
 

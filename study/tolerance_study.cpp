@@ -6,14 +6,6 @@
 
 namespace pik::study {
 
-namespace {
-
-// Samples per chunk of work: large enough that handing chunks between threads
-// costs little against computing them, small enough for a lively progress bar.
-constexpr std::size_t kSamplesPerChunk = 2048;
-
-}  // namespace
-
 std::optional<double> sample_figure(const ToleranceStudy& study, const SampleResult& r,
                                     const std::string& key) {
     if (!r.ok()) return std::nullopt;
@@ -82,8 +74,11 @@ void run_tolerance_samples(
     const std::function<void(long long done)>& progress) {
     const long long end = first + count;
     long long next = first, done = 0;
+    // Samples per chunk of work, from the count: enough chunks to keep every
+    // thread busy to the end, and a lively progress bar.
+    const std::size_t samples_per_chunk = chunk_for_count(count, jobs);
     const auto produce = [&](std::vector<long long>& chunk) {
-        while (next < end && chunk.size() < kSamplesPerChunk) chunk.push_back(next++);
+        while (next < end && chunk.size() < samples_per_chunk) chunk.push_back(next++);
         return next < end;
     };
     const FigureFunction* figures = study.figures ? &study.figures : nullptr;
@@ -101,7 +96,7 @@ void run_tolerance_samples(
         if (progress) progress(done);
         return true;
     };
-    run_ordered<long long, SampleResult>(jobs, kSamplesPerChunk, produce, compute, consume);
+    run_ordered<long long, SampleResult>(jobs, samples_per_chunk, produce, compute, consume);
 }
 
 ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,

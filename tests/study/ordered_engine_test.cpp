@@ -4,15 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
+using pik::study::ChunkPlan;
+using pik::study::ChunkRequest;
+using pik::study::InputState;
 using pik::study::max_chunks_in_flight;
 using pik::study::run_ordered;
 
@@ -230,6 +235,120 @@ TEST_P(OrderedEngineJobs, RunsOnTheCallingThreadOnlyWithOneJob) {
     } else {
         EXPECT_GT(off_caller.load(), 0);
     }
+}
+
+// Feeds 0, 1, ... count - 1 as the engine asks: at most request.items a chunk,
+// stopping once the chunk weighs request.bytes, item i weighing weight(i).
+struct RequestedProducer {
+    int count;
+    std::size_t (*weight)(int);
+    int next = 0;
+    bool operator()(std::vector<int>& chunk, ChunkRequest& request) {
+        while (next < count && chunk.size() < request.items && request.weighed < request.bytes) {
+            request.weighed += weight(next);
+            chunk.push_back(next++);
+        }
+        return next < count;
+    }
+};
+
+std::size_t no_weight(int) { return 0; }
+std::size_t uneven_weight(int i) { return 100 + static_cast<std::size_t>(i % 7) * 40; }
+
+TEST_P(OrderedEngineJobs, ChunksGrowFromTheFirstSizeToTheLargest) {
+    const unsigned jobs = GetParam();
+    std::vector<std::size_t> sizes;
+    std::vector<std::uint64_t> results;
+    run_ordered<int, std::uint64_t>(jobs, ChunkPlan(1, 16), RequestedProducer{200, no_weight},
+                                    scrambled_work, [&](std::vector<std::uint64_t>& r) {
+                                        sizes.push_back(r.size());
+                                        results.insert(results.end(), r.begin(), r.end());
+                                        return true;
+                                    });
+    // 1 + 2 + 4 + 8 = 15, then chunks of 16 to 200: eleven of them and one of 9.
+    std::vector<std::size_t> expected_sizes = {1, 2, 4, 8};
+    for (int left = 200 - 15; left > 0; left -= 16) expected_sizes.push_back(std::min(left, 16));
+    EXPECT_EQ(sizes, expected_sizes);
+    std::vector<std::uint64_t> expected;
+    for (int i = 0; i < 200; ++i) expected.push_back(scrambled_work(i));
+    EXPECT_EQ(results, expected);
+}
+
+TEST_P(OrderedEngineJobs, BytesInFlightStayWithinTheBoundWhateverTheChunkCount) {
+    const unsigned jobs = GetParam();
+    constexpr std::size_t kBudget = 1000, kHeaviest = 340;
+    std::size_t produced = 0, consumed = 0, most_ahead = 0;
+    RequestedProducer producer{3000, uneven_weight};
+    std::vector<int> seen;
+    using Result = std::pair<int, std::uint64_t>;  // the item and its uneven work
+    run_ordered<int, Result>(
+        jobs, ChunkPlan(8, 64, kBudget),
+        [&](std::vector<int>& chunk, ChunkRequest& request) {
+            const bool more = producer(chunk, request);
+            produced += request.weighed;
+            most_ahead = std::max(most_ahead, produced - consumed);
+            return more;
+        },
+        [](const int& i) {
+            return Result{i, scrambled_work(i)};
+        },
+        [&](std::vector<Result>& r) {
+            for (const Result& x : r) {
+                consumed += uneven_weight(x.first);
+                seen.push_back(x.first);
+            }
+            return true;
+        });
+    ASSERT_EQ(seen.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) ASSERT_EQ(seen[static_cast<std::size_t>(i)], i);
+    // Produced only while under the budget, each chunk at most its share and one item more.
+    const std::size_t share = kBudget / max_chunks_in_flight(jobs);
+    EXPECT_LT(most_ahead, kBudget + share + kHeaviest) << jobs << " jobs";
+}
+
+// A producer whose input stalls every few items: all it produced before the
+// stall is consumed before it is asked again, on every thread count.
+TEST_P(OrderedEngineJobs, AStalledInputHasEverythingBeforeItConsumedFirst) {
+    const unsigned jobs = GetParam();
+    int next = 0, consumed = 0, calls = 0;
+    std::vector<int> unconsumed_at_call;
+    run_ordered<int, std::uint64_t>(
+        jobs, ChunkPlan(2, 32),
+        [&](std::vector<int>& chunk, ChunkRequest& request) {
+            unconsumed_at_call.push_back(next - consumed);
+            ++calls;
+            // Every fifth call sees the input stop for a while after a few items.
+            const std::size_t take =
+                calls % 5 == 0 ? std::min<std::size_t>(3, request.items) : request.items;
+            while (next < 2000 && chunk.size() < take) chunk.push_back(next++);
+            if (next == 2000) return InputState::Ended;
+            return calls % 5 == 0 ? InputState::Stalled : InputState::More;
+        },
+        scrambled_work,
+        [&](std::vector<std::uint64_t>& r) {
+            consumed += static_cast<int>(r.size());
+            return true;
+        });
+    EXPECT_EQ(consumed, 2000);
+    for (std::size_t call = 5; call < unconsumed_at_call.size(); call += 5)
+        EXPECT_EQ(unconsumed_at_call[call], 0) << "call " << call + 1 << ", " << jobs << " jobs";
+}
+
+// A consumer that stops the run at a chunk that grew: nothing after it is consumed.
+TEST_P(OrderedEngineJobs, ConsumerStopWithGrowingChunksConsumesNothingAfter) {
+    const unsigned jobs = GetParam();
+    std::vector<int> consumed;
+    RequestedProducer producer{100000, no_weight};
+    run_ordered<int, int>(
+        jobs, ChunkPlan(1, 128), [&](auto& chunk, ChunkRequest& r) { return producer(chunk, r); },
+        [](const int& i) { return i; },
+        [&](std::vector<int>& r) {
+            consumed.insert(consumed.end(), r.begin(), r.end());
+            return consumed.size() < 63;  // after the chunks of 1, 2, 4, 8, 16 and 32
+        });
+    ASSERT_EQ(consumed.size(), 63u);
+    EXPECT_EQ(consumed.back(), 62);
+    EXPECT_LE(static_cast<std::size_t>(producer.next), 63 + max_chunks_in_flight(jobs) * 128);
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, OrderedEngineJobs, ::testing::Values(1u, 2u, 8u),
