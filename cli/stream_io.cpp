@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,7 @@ namespace pik::cli {
 namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{64} * 1024;
+constexpr std::size_t kWritePiece = std::size_t{64} * 1024;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Called right after the failed call, before anything else can ask the system.
@@ -25,21 +27,38 @@ std::string failure(std::string_view what, std::string_view name, int error) {
 }  // namespace
 
 void Output::flush() {
-    const platform::WholeLinesWrite whole_lines;
+    platform::WholeLinesWrite whole_lines;
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        // In pieces, so that an interrupt waiting for the whole buffer sees it move.
+        const std::size_t piece = std::min(kWritePiece, buffer_.size() - done);
+        const ssize_t n = ::write(fd_, buffer_.data() + done, piece);
         if (n <= 0) {  // no byte taken is a failure too: it would never end
             if (n < 0 && errno == EINTR) continue;
             const int error = n < 0 ? errno : EIO;
             const bool reader_gone = platform::pipe_reader_gone();
             const std::string message = failure("cannot write to", name_, error);
+            // A full disk or a file size limit took part of a line: a file
+            // ends with the last whole line again.
+            if (since_newline_ > 0) platform::take_back_written_bytes(fd_, since_newline_);
             buffer_.clear();
             throw IoError(message, reader_gone);
         }
-        done += static_cast<std::size_t>(n);
+        const std::string_view written(buffer_.data() + done, static_cast<std::size_t>(n));
+        const std::size_t newline = written.rfind('\n');
+        since_newline_ = newline == std::string_view::npos ? since_newline_ + written.size()
+                                                           : written.size() - newline - 1;
+        done += written.size();
+        whole_lines.wrote_some();
     }
     buffer_.clear();
+}
+
+bool LineReader::from_disk_file() const { return platform::is_disk_file(fd_); }
+
+bool LineReader::would_wait() const {
+    if (ended_ || block_.find('\n', pos_) != std::string::npos) return false;
+    return platform::input_waits(fd_);
 }
 
 bool LineReader::fill() {

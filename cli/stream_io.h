@@ -25,6 +25,9 @@ class IoError : public std::runtime_error {
 // Buffered output to a file descriptor through write(2), so that every
 // failure is seen: flush() throws IoError at the first write that fails
 // (a full disk, a reader that has gone with SIGPIPE ignored, a closed stream).
+// A file is then cut back to its last whole line, and an interrupt ends the
+// process only between two flushes (platform::WholeLinesWrite), so what was
+// written is a clean prefix of whole lines when callers flush after whole lines.
 class Output {
   public:
     Output(int fd, std::string_view name) : fd_(fd), name_(name) {}
@@ -45,6 +48,7 @@ class Output {
     int fd_;
     std::string name_;
     std::string buffer_;
+    std::size_t since_newline_ = 0;  // bytes written after the last "\n" written
 };
 
 // Reads lines from a file descriptor with read(2) in blocks, so that read
@@ -61,6 +65,12 @@ class LineReader {
     // The next line into `line`. TooLong: the line goes on past kMaxLineBytes;
     // `line` holds its first kMaxLineBytes bytes and reading should stop.
     Status next(std::string& line);
+
+    // Whether next() would wait for the input now: no whole line is buffered
+    // and the descriptor has nothing to read yet.
+    bool would_wait() const;
+    // Whether the input is a file on disk, whose reads never wait.
+    bool from_disk_file() const;
 
   private:
     bool fill();  // false at the end of input

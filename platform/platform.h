@@ -4,6 +4,7 @@
 // place: each system has its own file (platform_posix.cpp, ...) behind this
 // header, and nothing above this layer tests which system it is built for.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,21 @@ unsigned usable_core_count();
 // converted once (argv there is in the ANSI code page, which loses characters).
 std::vector<std::string> command_line_arguments(int argc, char** argv);
 
-// Readies the standard streams, once at start-up: the bytes read and written are
-// the program's own (Windows: binary mode, so no "\n" becomes "\r\n" and no 0x1A
-// byte ends the input), and a console shows UTF-8 text. POSIX: nothing to do.
+// Readies the standard streams, once at start-up, before any thread starts:
+// the bytes read and written are the program's own (Windows: binary mode, so
+// no "\n" becomes "\r\n" and no 0x1A byte ends the input), a console shows
+// UTF-8 text, and an interrupt ends the process only between two writes of
+// whole lines (see WholeLinesWrite). POSIX: SIGINT, SIGTERM and SIGHUP are
+// blocked in every thread and taken by one that waits for them; SIGXFSZ is
+// ignored, so a file past its size limit is a failed write.
 void prepare_standard_streams();
+
+// Whether a read of `fd` would wait now, having nothing to return yet.
+// POSIX: poll(2). Windows: a pipe with no bytes in it, or a console; a file never.
+bool input_waits(int fd);
+
+// Whether `fd` is a file on disk, which a read never waits for.
+bool is_disk_file(int fd);
 
 // Whether standard error is a terminal that takes the escape sequences of the
 // progress bar ("\r", ESC[K). Windows: a console, with its virtual terminal
@@ -67,14 +79,22 @@ int close_file(int fd);
 // Held while a buffer of whole lines is written, so that an interrupt leaves a
 // clean prefix of whole lines. Windows: Ctrl-C and Ctrl-Break end the process
 // (status STATUS_CONTROL_C_EXIT, as the system's own handler) only between two
-// such writes, or after two seconds of a write that cannot go on. POSIX: nothing.
+// such writes, or after two seconds of a write that cannot go on. POSIX:
+// SIGINT, SIGTERM and SIGHUP end it (by that signal) between two such writes,
+// or once the write has made no progress for two seconds.
 class WholeLinesWrite {
   public:
     WholeLinesWrite();
-    // Trivial on POSIX; on Windows it releases the lock that Ctrl-C waits for.
-    ~WholeLinesWrite();  // NOLINT(performance-trivially-destructible)
+    ~WholeLinesWrite();
     WholeLinesWrite(const WholeLinesWrite&) = delete;
     WholeLinesWrite& operator=(const WholeLinesWrite&) = delete;
+    // Says that a part of the buffer has been written: the write goes on.
+    void wrote_some();
 };
+
+// Cuts the last `count` bytes written to `fd` off again, where it is a file:
+// after a failed write, so that the file ends with the last whole line. False
+// where it cannot (a pipe, a terminal) or the cut failed.
+bool take_back_written_bytes(int fd, std::size_t count);
 
 }  // namespace pik::platform

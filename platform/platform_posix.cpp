@@ -1,13 +1,23 @@
 #include "platform/platform.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace pik::platform {
 
@@ -179,7 +189,75 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-void prepare_standard_streams() {}
+namespace {
+
+// Held by WholeLinesWrite; never destroyed, as the interrupt thread may still
+// wait for it while the process exits.
+std::timed_mutex& write_lock() {
+    static auto* lock = new std::timed_mutex;
+    return *lock;
+}
+std::atomic<std::uint64_t> write_progress{0};
+std::atomic<bool> interrupted{false};
+
+// The interrupts that end the process; each is blocked in every thread and
+// waited for here, so that it ends the process only between two writes of
+// whole lines, or once a write has made no progress for two seconds (a reader
+// that takes nothing more would otherwise keep the process forever).
+[[noreturn]] void end_on_interrupt(sigset_t interrupts) {
+    int signal_number = 0;
+    while (sigwait(&interrupts, &signal_number) != 0) {
+    }
+    interrupted.store(true);  // no write starts from now on
+    for (std::uint64_t seen = write_progress.load();;) {
+        if (write_lock().try_lock_for(std::chrono::seconds(2))) break;
+        const std::uint64_t now = write_progress.load();
+        if (now == seen) break;
+        seen = now;
+    }
+    // Ended by the signal itself, so the parent sees what ended it.
+    std::signal(signal_number, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    std::raise(signal_number);
+    _exit(128 + signal_number);
+}
+
+}  // namespace
+
+void prepare_standard_streams() {
+    // A file grown past the size limit (ulimit -f) is then a failed write,
+    // reported like a full disk, not a death in mid-line.
+    std::signal(SIGXFSZ, SIG_IGN);
+    sigset_t interrupts;
+    sigemptyset(&interrupts);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        // One ignored when the program started (a background job's SIGINT) stays ignored.
+        if (sigaction(signal_number, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
+            sigaddset(&interrupts, signal_number);
+    }
+    // Before any other thread starts, so that every thread inherits the mask.
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &interrupts, &before);
+    try {
+        std::thread(end_on_interrupt, interrupts).detach();
+    } catch (const std::system_error&) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);  // interrupts then act at once
+    }
+}
+
+bool is_disk_file(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool input_waits(int fd) {
+    pollfd poll_fd{fd, POLLIN, 0};
+    return ::poll(&poll_fd, 1, 0) == 0;
+}
 
 bool stderr_takes_escapes() { return isatty(STDERR_FILENO) == 1; }
 
@@ -187,8 +265,21 @@ std::string last_io_error_text(int error_number) { return std::strerror(error_nu
 
 bool pipe_reader_gone() { return false; }
 
-WholeLinesWrite::WholeLinesWrite() = default;
-WholeLinesWrite::~WholeLinesWrite() = default;
+WholeLinesWrite::WholeLinesWrite() {
+    // After an interrupt, the process ends before another write can start.
+    while (interrupted.load()) pause();
+    write_lock().lock();
+}
+WholeLinesWrite::~WholeLinesWrite() { write_lock().unlock(); }
+void WholeLinesWrite::wrote_some() { write_progress.fetch_add(1, std::memory_order_relaxed); }
+
+bool take_back_written_bytes(int fd, std::size_t count) {
+    if (!is_disk_file(fd)) return false;
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    if (end < 0 || static_cast<std::uintmax_t>(end) < count) return false;
+    const off_t cut = end - static_cast<off_t>(count);
+    return ftruncate(fd, cut) == 0 && lseek(fd, cut, SEEK_SET) == cut;
+}
 
 int open_file_for_reading(const std::string& utf8_path) {
     return ::open(utf8_path.c_str(), O_RDONLY | O_CLOEXEC);

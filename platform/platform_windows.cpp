@@ -189,6 +189,37 @@ WholeLinesWrite::~WholeLinesWrite() {
     if (write_mutex) ReleaseMutex(write_mutex);
 }
 
+void WholeLinesWrite::wrote_some() {}
+
+bool take_back_written_bytes(int fd, std::size_t count) {
+    if (!is_disk_file(fd)) return false;
+    const __int64 end = _lseeki64(fd, 0, SEEK_CUR);
+    if (end < 0 || static_cast<unsigned __int64>(end) < count) return false;
+    const __int64 cut = end - static_cast<__int64>(count);
+    return _chsize_s(fd, cut) == 0 && _lseeki64(fd, cut, SEEK_SET) == cut;
+}
+
+bool is_disk_file(int fd) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}
+
+bool input_waits(int fd) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    switch (GetFileType(handle)) {
+        case FILE_TYPE_CHAR:  // a console: a person types line by line
+            return true;
+        case FILE_TYPE_PIPE: {
+            DWORD available = 0;
+            if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) return false;
+            return available == 0;
+        }
+        default:
+            return false;
+    }
+}
+
 int open_file_for_reading(const std::string& utf8_path) {
     return _wopen(to_utf16(utf8_path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
 }
