@@ -3,15 +3,14 @@
 # capacitor calculations at the initial texts.
 # Usage: bench/batch_throughput.sh [path/to/pik-calc] [lines]
 set -euo pipefail
+# shellcheck source=bench/mixed_batch_lines.sh
+source "$(dirname "$0")/mixed_batch_lines.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 calc="${1:-$root/build/cli/pik-calc}"
 lines="${2:-4000}"
 input="$(mktemp)"
 trap 'rm -f "$input"' EXIT
-texts=$'0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15'
-for ((i = 0; i < lines; i += 2)); do
-    printf 'mains\t%s\ncapacitor\t%s\n' "$texts" "$texts"
-done >"$input"
+mixed_batch_lines "$lines" >"$input"
 start=$(date +%s.%N)
 "$calc" --batch --separator=. <"$input" >/dev/null
 end=$(date +%s.%N)

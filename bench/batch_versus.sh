@@ -5,16 +5,15 @@
 # batch line as fast as before.
 # Usage: bench/batch_versus.sh <pik-calc before> <pik-calc after> [lines] [rounds]
 set -euo pipefail
+# shellcheck source=bench/mixed_batch_lines.sh
+source "$(dirname "$0")/mixed_batch_lines.sh"
 before="$1"
 after="$2"
 lines="${3:-20000}"
 rounds="${4:-7}"
 input="$(mktemp)"
 trap 'rm -f "$input"' EXIT
-texts=$'0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15'
-for ((i = 0; i < lines; i += 2)); do
-    printf 'mains\t%s\ncapacitor\t%s\n' "$texts" "$texts"
-done >"$input"
+mixed_batch_lines "$lines" >"$input"
 seconds() {
     local start end
     start=$(date +%s.%N)

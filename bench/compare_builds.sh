@@ -10,6 +10,8 @@
 # Needs only bash, awk, cmp and date.
 # Usage: bench/compare_builds.sh BEFORE/pik-calc AFTER/pik-calc
 set -euo pipefail
+# shellcheck source=bench/mixed_batch_lines.sh
+source "$(dirname "$0")/mixed_batch_lines.sh"
 before="$1"
 after="$2"
 work="$(mktemp -d)"
@@ -44,8 +46,7 @@ else
     echo "100000 random batch lines: OUTPUT DIFFERS"; cmp "$work/before.out" "$work/after.out" || true
 fi
 
-texts=$'0.1\t0.001\t220\t0.25\t10\t1000\t300\t0.15'
-for ((i = 0; i < 4000; i += 2)); do printf 'mains\t%s\ncapacitor\t%s\n' "$texts" "$texts"; done >"$work/mixed.tsv"
+mixed_batch_lines 4000 >"$work/mixed.tsv"
 b=$(seconds "$before" --batch --separator=. --jobs=1 <"$work/mixed.tsv")
 a=$(seconds "$after" --batch --separator=. --jobs=1 <"$work/mixed.tsv")
 ratio "batch, 4000 mixed lines, 1 thread" "$b" "$a"
