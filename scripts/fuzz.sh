@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-fuzz}"
 runs="${PIK_FUZZ_RUNS:-20000}"
-targets=(read_number_fuzz calculate_fuzz sweep_text_fuzz tolerance_text_fuzz batch_line_fuzz)
+targets=(read_number_fuzz calculate_fuzz sweep_text_fuzz tolerance_text_fuzz batch_line_fuzz solve_text_fuzz)
 
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
