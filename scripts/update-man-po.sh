@@ -17,7 +17,7 @@ for po in "$root"/packaging/man-ru/*.po; do
         exit 1
     fi
     po4a-updatepo --format man --master "$page" --po "$po" --master-charset UTF-8 \
-        --porefs never --msgmerge-opt=--no-wrap
+        --porefs never --msgmerge-opt="--no-wrap --backup=none"
 done
 # What is left to translate: untranslated and fuzzy entries, per catalogue.
 for po in "$root"/packaging/man-ru/*.po; do
