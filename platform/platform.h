@@ -51,10 +51,16 @@ bool input_waits(int fd);
 // Whether `fd` is a file on disk, which a read never waits for.
 bool is_disk_file(int fd);
 
-// Whether standard error is a terminal that takes the escape sequences of the
-// progress bar ("\r", ESC[K). Windows: a console, with its virtual terminal
-// processing on (prepare_standard_streams asks for it).
-bool stderr_takes_escapes();
+// What standard error is, for a progress bar that redraws one line in place.
+enum class Terminal {
+    none,                  // a file, a pipe, nothing: no bar
+    with_escapes,          // takes "\r" and ESC[K (erase to the line's end)
+    carriage_return_only,  // a console that shows escapes as text: "\r", and spaces to erase
+};
+// POSIX: a terminal takes escapes. Windows: a console with its virtual terminal
+// processing on (prepare_standard_streams asks for it); a console that refuses it
+// (before Windows 10's version 1511) takes only "\r".
+Terminal stderr_terminal();
 
 // The system's text, in the user's language where the system has one, for why
 // the read or write just made failed; `error_number` is the errno it left.

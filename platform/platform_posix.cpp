@@ -259,7 +259,9 @@ bool input_waits(int fd) {
     return ::poll(&poll_fd, 1, 0) == 0;
 }
 
-bool stderr_takes_escapes() { return isatty(STDERR_FILENO) == 1; }
+Terminal stderr_terminal() {
+    return isatty(STDERR_FILENO) == 1 ? Terminal::with_escapes : Terminal::none;
+}
 
 std::string last_io_error_text(int error_number) { return std::strerror(error_number); }
 

@@ -92,7 +92,7 @@ struct ConsoleState {
     HANDLE error_handle = INVALID_HANDLE_VALUE;
     DWORD error_mode = 0;
     bool error_mode_changed = false;
-    bool escapes = false;
+    Terminal error_terminal = Terminal::none;
 };
 ConsoleState console;
 
@@ -146,17 +146,18 @@ void prepare_standard_streams() {
     if (error_console) {
         console.error_handle = error;
         console.error_mode = mode;
+        console.error_terminal = Terminal::carriage_return_only;
         if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) {
-            console.escapes = true;
+            console.error_terminal = Terminal::with_escapes;
         } else if (SetConsoleMode(error, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
-            console.escapes = true;
+            console.error_terminal = Terminal::with_escapes;
             console.error_mode_changed = true;
         }
     }
     std::atexit(restore_console);
 }
 
-bool stderr_takes_escapes() { return console.escapes; }
+Terminal stderr_terminal() { return console.error_terminal; }
 
 std::string last_io_error_text(int error_number) {
     // The C runtime refuses a descriptor it has no handle for without asking the
