@@ -274,6 +274,7 @@ TEST(PikCalcJsonValues, UnavailableValuesAreNullWithTheirReason) {
 // and no invisible character, so that a typed "\\xFF" and a byte 0xFF differ.
 struct JsonTextCase {
     std::string name, typed, escaped;
+    std::string windows_escaped = "";  // where the Windows build is given other bytes
 };
 
 class PikCalcJsonText : public ::testing::TestWithParam<JsonTextCase> {};
@@ -283,7 +284,8 @@ TEST_P(PikCalcJsonText, EscapedAsOnStderr) {
     const Outcome r = run_pik_calc({"--separator=.", "--json", "--L=" + c.typed});
     const Outcome plain = run_pik_calc({"--separator=.", "--L=" + c.typed});
     EXPECT_EQ(r.status, 2);
-    const std::string message = "'" + c.escaped + "' is not a valid floating point value.";
+    const std::string message = "'" + pik_test::expected_text(c.escaped, c.windows_escaped) +
+                                "' is not a valid floating point value.";
     EXPECT_EQ(json::parse(r.out)["texts"]["error"], message);
     EXPECT_EQ(plain.err, message + "\n");
     for (unsigned char byte : r.out.substr(0, r.out.size() - 1))
@@ -291,19 +293,21 @@ TEST_P(PikCalcJsonText, EscapedAsOnStderr) {
     EXPECT_EQ(r.out.find("\xEF\xBB\xBF"), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PikCalcJsonText,
-                         ::testing::Values(JsonTextCase{"EscapeSequence", "1\x1B[0m", "1\\x1B[0m"},
-                                           JsonTextCase{"Delete", "1\x7F", "1\\x7F"},
-                                           JsonTextCase{"C1Control", "1\xC2\x9B", "1\\xC2\\x9B"},
-                                           JsonTextCase{"ByteOutsideUtf8", "1\xFF", "1\\xFF"},
-                                           JsonTextCase{"TypedEscape", "1\\xFF", "1\\\\xFF"},
-                                           JsonTextCase{"ByteOrderMark",
-                                                        "\xEF\xBB\xBF"
-                                                        "1",
-                                                        "\\xEF\\xBB\\xBF1"},
-                                           JsonTextCase{"InvalidAfterControl", "1\x1B[0m\xC3",
-                                                        "1\\x1B[0m\\xC3"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PikCalcJsonText,
+    ::testing::Values(JsonTextCase{"EscapeSequence", "1\x1B[0m", "1\\x1B[0m"},
+                      JsonTextCase{"Delete", "1\x7F", "1\\x7F"},
+                      JsonTextCase{"C1Control", "1\xC2\x9B", "1\\xC2\\x9B"},
+                      JsonTextCase{"ByteOutsideUtf8", "1\xFF", "1\\xFF",
+                                   std::string("1") + pik_test::kWineReplacement},
+                      JsonTextCase{"TypedEscape", "1\\xFF", "1\\\\xFF"},
+                      JsonTextCase{"ByteOrderMark",
+                                   "\xEF\xBB\xBF"
+                                   "1",
+                                   "\\xEF\\xBB\\xBF1"},
+                      JsonTextCase{"InvalidAfterControl", "1\x1B[0m\xC3", "1\\x1B[0m\\xC3",
+                                   std::string("1\\x1B[0m") + pik_test::kWineReplacement}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(PikCalcBatchJson, OneObjectPerLineWithTheBatchTexts) {
     const std::string input =

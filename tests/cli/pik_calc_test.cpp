@@ -17,6 +17,7 @@ struct CliCase {
     std::vector<std::string> args;
     int status;
     std::string out, err;
+    std::string windows_err = "";  // where the Windows build is given other bytes
 };
 
 class PikCalc : public ::testing::TestWithParam<CliCase> {};
@@ -26,7 +27,7 @@ TEST_P(PikCalc, PrintsTextsAndExitStatus) {
     Outcome r = run_pik_calc(c.args);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, pik_test::expected_text(c.err, c.windows_err));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--separator=.", "--R=1\x1B[2J\r\x9B"},
                               2,
                               "",
-                              "'1\\x1B[2J\\x0D\\x9B' is not a valid floating point value.\n"},
+                              "'1\\x1B[2J\\x0D\\x9B' is not a valid floating point value.\n",
+                              std::string("'1\\x1B[2J\\x0D") + pik_test::kWineReplacement +
+                                  "' is not a valid floating point value.\n"},
                       CliCase{"NulAndBackslashInText",
                               {"--separator=.", "--R=1\\2"},
                               2,
@@ -105,19 +108,25 @@ struct UsageCase {
     std::string name;
     std::vector<std::string> args;
     std::string message;  // the line before "Try 'pik-calc --help'."
+    // The Windows build's, where it is given other bytes; "-" where those bytes
+    // make no fault there (one U+FFFD is one character, a separator like any).
+    std::string windows_message = "";
 };
 
 class PikCalcUsage : public ::testing::TestWithParam<UsageCase> {};
 
 TEST_P(PikCalcUsage, NamesTheFaultInOneLineAndExits64) {
     const UsageCase& c = GetParam();
+    if (pik_test::windows_build_under_test() && c.windows_message == "-")
+        GTEST_SKIP() << "no fault on Windows: its command line holds no byte outside UTF-8";
+    const std::string message = pik_test::expected_text(c.message, c.windows_message);
     Outcome r = run_pik_calc(c.args);
     EXPECT_EQ(r.status, 64);
     EXPECT_EQ(r.out, "");
     // The message may go on after the part the case gives (the list of
     // modes an option belongs to grows with the modes).
     const std::string try_help = "\nTry 'pik-calc --help'.\n";
-    EXPECT_TRUE(r.err.starts_with("pik-calc: " + c.message)) << r.err;
+    EXPECT_TRUE(r.err.starts_with("pik-calc: " + message)) << r.err;
     EXPECT_TRUE(r.err.ends_with(try_help)) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - try_help.size()) << r.err;
 }
@@ -125,6 +134,10 @@ TEST_P(PikCalcUsage, NamesTheFaultInOneLineAndExits64) {
 const std::string kBadSeparator =
     "the separator must be one character, not a digit, a sign, 'e', 'E', a blank or a control "
     "character: ";
+// Wine's conversion makes two U+FFFD of a two- or three-byte sequence that is no
+// UTF-8 (an overlong form, an encoded surrogate).
+const std::string kTwoReplacements =
+    std::string(pik_test::kWineReplacement) + pik_test::kWineReplacement;
 
 INSTANTIATE_TEST_SUITE_P(
     BadOptions, PikCalcUsage,
@@ -185,12 +198,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SeparatorNewline", {"--separator=\n"}, kBadSeparator + "'\\x0A'"},
         UsageCase{"SeparatorEscape", {"--separator=\x1B"}, kBadSeparator + "'\\x1B'"},
         UsageCase{"SeparatorC1Control", {"--separator=\u0085"}, kBadSeparator + "'\\xC2\\x85'"},
-        UsageCase{"SeparatorInvalidByte", {"--separator=\xFF"}, kBadSeparator + "'\\xFF'"},
-        UsageCase{"SeparatorLoneLeadByte", {"--separator=\xD0"}, kBadSeparator + "'\\xD0'"},
-        UsageCase{"SeparatorOverlong", {"--separator=\xC0\xAE"}, kBadSeparator + "'\\xC0\\xAE'"},
+        UsageCase{"SeparatorInvalidByte", {"--separator=\xFF"}, kBadSeparator + "'\\xFF'", "-"},
+        UsageCase{"SeparatorLoneLeadByte", {"--separator=\xD0"}, kBadSeparator + "'\\xD0'", "-"},
+        UsageCase{"SeparatorOverlong",
+                  {"--separator=\xC0\xAE"},
+                  kBadSeparator + "'\\xC0\\xAE'",
+                  kBadSeparator + "'" + kTwoReplacements + "'"},
         UsageCase{"SeparatorSurrogate",
                   {"--separator=\xED\xA0\x80"},
-                  kBadSeparator + "'\\xED\\xA0\\x80'"}),
+                  kBadSeparator + "'\\xED\\xA0\\x80'",
+                  kBadSeparator + "'" + kTwoReplacements + "'"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PikCalcHelp, ListsEveryOptionAndExitStatus) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "target.h"
+
 namespace pik_test {
 
 struct Outcome {
@@ -53,7 +55,7 @@ inline Outcome run_pik_calc(const std::vector<std::string>& args, const std::str
                             const std::string& env = "", const std::string& redirect = "") {
     const std::string in = temp_path("in"), out = temp_path("out"), err = temp_path("err");
     std::ofstream(in, std::ios::binary) << input;
-    std::string command = env + " '" PIK_CALC "'";
+    std::string command = env + " " + shell_quoted(pik_calc_path());
     for (const std::string& arg : args) command.append(" ").append(shell_quoted(arg));
     command += " <'" + in + "' >'" + out + "' 2>'" + err + "' " + redirect;
     const int raw = std::system(command.c_str());

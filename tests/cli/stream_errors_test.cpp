@@ -36,45 +36,80 @@ struct StreamCase {
     std::string redirect;
     std::string input;
     std::string err;
+    std::string windows_err;  // the system's text on Windows (FormatMessageW)
+    std::string env = "";
 };
 
 class PikCalcStreams : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(PikCalcStreams, ReportsTheFailureAndExits74) {
     const StreamCase& c = GetParam();
-    Outcome r = run_pik_calc(c.args, c.input, "", c.redirect);
+    Outcome r = run_pik_calc(c.args, c.input, c.env, c.redirect);
     EXPECT_EQ(r.status, 74);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, pik_test::expected_text(c.err, c.windows_err));
 }
 
 const std::string kFull = "pik-calc: cannot write to standard output: No space left on device\n";
 const std::string kClosedOut = "pik-calc: cannot write to standard output: Bad file descriptor\n";
+// On Windows the texts are the system's, in the user's language: these are Wine's
+// (Windows words them otherwise: "There is not enough space on the disk.").
+const std::string kFullWindows = "pik-calc: cannot write to standard output: Disk full.\n";
+const std::string kClosedOutWindows =
+    "pik-calc: cannot write to standard output: Invalid handle.\n";
+const std::string kNoReadWindows = "pik-calc: cannot read standard input: Invalid function.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, PikCalcStreams,
     ::testing::Values(
-        StreamCase{"ThreeLinesToFullDisk", {"--separator=."}, ">/dev/full", "", kFull},
-        StreamCase{"HelpToFullDisk", {"--help"}, ">/dev/full", "", kFull},
-        StreamCase{"VersionToFullDisk", {"--version"}, ">/dev/full", "", kFull},
         StreamCase{
-            "BatchToFullDisk", {"--batch", "--separator=."}, ">/dev/full", many_lines(3), kFull},
+            "ThreeLinesToFullDisk", {"--separator=."}, ">/dev/full", "", kFull, kFullWindows},
+        StreamCase{"HelpToFullDisk", {"--help"}, ">/dev/full", "", kFull, kFullWindows},
+        StreamCase{"VersionToFullDisk", {"--version"}, ">/dev/full", "", kFull, kFullWindows},
+        StreamCase{"BatchToFullDisk",
+                   {"--batch", "--separator=."},
+                   ">/dev/full",
+                   many_lines(3),
+                   kFull,
+                   kFullWindows},
         StreamCase{"ParallelBatchToFullDisk",
                    {"--batch", "--jobs=4", "--separator=."},
                    ">/dev/full",
                    many_lines(2000),
-                   kFull},
-        StreamCase{"ThreeLinesToClosedStdout", {"--separator=."}, ">&-", "", kClosedOut},
-        StreamCase{"BatchToClosedStdout", {"--batch", "--separator=."}, ">&-", kLine, kClosedOut},
+                   kFull,
+                   kFullWindows},
+        // The C library's texts stay English on Linux (pik-calc sets no locale for
+        // them); Windows gives the user's language.
+        StreamCase{"FullDiskInRussian",
+                   {"--separator=."},
+                   ">/dev/full",
+                   "",
+                   kFull,
+                   "pik-calc: cannot write to standard output: Диск полностью заполнен.\n",
+                   "LC_ALL=ru_RU.UTF-8"},
+        StreamCase{"ThreeLinesToClosedStdout",
+                   {"--separator=."},
+                   ">&-",
+                   "",
+                   kClosedOut,
+                   kClosedOutWindows},
+        StreamCase{"BatchToClosedStdout",
+                   {"--batch", "--separator=."},
+                   ">&-",
+                   kLine,
+                   kClosedOut,
+                   kClosedOutWindows},
         StreamCase{"BatchFromDirectory",
                    {"--batch", "--separator=."},
                    "</tmp",
                    "",
-                   "pik-calc: cannot read standard input: Is a directory\n"},
+                   "pik-calc: cannot read standard input: Is a directory\n",
+                   kNoReadWindows},
         StreamCase{"BatchFromClosedStdin",
                    {"--batch", "--separator=."},
                    "<&-",
                    "",
-                   "pik-calc: cannot read standard input: Bad file descriptor\n"}),
+                   "pik-calc: cannot read standard input: Bad file descriptor\n",
+                   kNoReadWindows}),
     [](const auto& info) { return info.param.name; });
 
 // A message that cannot be written to stderr changes nothing else: every mode
@@ -140,6 +175,8 @@ TEST(PikCalcStreamsResources, ThreadsThatCannotStartAreReported) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under a memory limit";
 #endif
+    if (pik_test::windows_build_under_test())
+        GTEST_SKIP() << "Wine does not start under a memory limit: it reserves its address space";
     const Outcome r =
         run_pik_calc({"--batch", "--separator=.", "--jobs=1024"}, kLine, "ulimit -v 400000;");
     EXPECT_EQ(r.status, 74);
@@ -149,19 +186,24 @@ TEST(PikCalcStreamsResources, ThreadsThatCannotStartAreReported) {
 
 // With SIGPIPE ignored, a reader that has gone makes the next write fail with
 // EPIPE: the batch stops there instead of computing the rest of its input.
+// Windows has no SIGPIPE: the write fails there, and pik-calc ends as SIGPIPE
+// would end it on Linux, quietly (with 74, as no signal can end it).
 TEST(PikCalcStreamsPipe, StopsWhenTheReaderHasGone) {
+    const std::string said = pik_test::windows_build_under_test()
+                                 ? ""
+                                 : "pik-calc: cannot write to standard output: Broken pipe\n";
     for (const char* jobs : {"--jobs=1", "--jobs=4"}) {
         const std::string dir = ::testing::TempDir();
         const std::string in = dir + "pik_pipe_in", err = dir + "pik_pipe_err",
                           status = dir + "pik_pipe_status";
         std::ofstream(in) << many_lines(20000);
-        const std::string command = "trap '' PIPE; { '" PIK_CALC "' --batch --separator=. " +
-                                    std::string(jobs) + " <'" + in + "' 2>'" + err +
-                                    "'; echo $? >'" + status + "'; } | head -n 1 >/dev/null";
+        const std::string command =
+            "trap '' PIPE; { " + pik_test::shell_quoted(pik_test::pik_calc_path()) +
+            " --batch --separator=. " + std::string(jobs) + " <'" + in + "' 2>'" + err +
+            "'; echo $? >'" + status + "'; } | head -n 1 >/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
         EXPECT_EQ(pik_test::slurp(status), "74\n") << jobs;
-        EXPECT_EQ(pik_test::slurp(err), "pik-calc: cannot write to standard output: Broken pipe\n")
-            << jobs;
+        EXPECT_EQ(pik_test::slurp(err), said) << jobs;
     }
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "target.h"
+
 namespace pik_test {
 
 struct Run {
@@ -41,6 +43,7 @@ inline std::string temp_file(const std::string& stem) {
 // Runs pik-calc with `args`, stdin empty, stdout and stderr into files.
 inline Run pik_calc(const std::vector<std::string>& args) {
     const std::string out = temp_file("out"), err = temp_file("err");
+    const char* program = pik_calc_path().c_str();  // read before the fork
     const pid_t pid = fork();
     if (pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
@@ -49,10 +52,10 @@ inline Run pik_calc(const std::vector<std::string>& args) {
         dup2(in, 0);
         dup2(o, 1);
         dup2(e, 2);
-        std::vector<char*> argv{const_cast<char*>(PIK_CALC)};
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(PIK_CALC, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     int raw = 0;
@@ -68,14 +71,15 @@ inline Run pik_calc(const std::vector<std::string>& args) {
 inline Run pik_calc_on_terminal(const std::vector<std::string>& args) {
     const std::string out = temp_file("tty_out");
     int master = -1;
+    const char* program = pik_calc_path().c_str();  // read before the fork
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
         const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(o, 1);
-        std::vector<char*> argv{const_cast<char*>(PIK_CALC)};
+        std::vector<char*> argv{const_cast<char*>(program)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(PIK_CALC, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     std::string terminal;
