@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <sys/stat.h>
 
 #include <bit>
@@ -14,6 +13,18 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The C runtime's own split of the UTF-16 command line (msvcrt.dll exports it;
+// MinGW-w64's headers do not declare it). Used instead of shell32's
+// CommandLineToArgvW: loading shell32 and what it pulls in costs a single run
+// about 50 ms under Wine.
+extern "C" {
+struct MsvcrtStartupInfo {
+    int new_mode;
+};
+int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** environment, int expand_wildcards,
+                   MsvcrtStartupInfo* startup);
+}
 
 namespace pik::platform {
 
@@ -120,12 +131,14 @@ bool is_console(HANDLE handle, DWORD& mode) {
 
 std::vector<std::string> command_line_arguments(int argc, char** argv) {
     int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    MsvcrtStartupInfo startup{0};
+    if (__wgetmainargs(&count, &wide, &environment, 0, &startup) < 0 || wide == nullptr)
+        return std::vector<std::string>(argv + 1, argv + argc);
     std::vector<std::string> arguments;
     for (int i = 1; i < count; ++i) arguments.push_back(to_utf8(wide[i]));
-    LocalFree(wide);
-    return arguments;
+    return arguments;  // the runtime owns the array, as it owns argv
 }
 
 void prepare_standard_streams() {
