@@ -6,7 +6,10 @@
 // the window's initial bank against the figures an engineer computed for it.
 
 #include <gtest/gtest.h>
+#if __has_include(<sys/resource.h>)
 #include <sys/resource.h>
+#define PIK_HAS_ADDRESS_SPACE_LIMIT 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -450,6 +453,8 @@ TEST(GeneralisedMains, LongTimeConstantEndsBeyondTheSpan) {
 TEST(GeneralisedMains, TenThousandHalfCyclesInBoundedMemory) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers reserve more address space than the cap";
+#elif !defined(PIK_HAS_ADDRESS_SPACE_LIMIT)
+    GTEST_SKIP() << "no setrlimit on this system (Windows) to cap the address space with";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto check = [] {
