@@ -94,6 +94,25 @@ AnalysisValue equivalent_half_sine(const AnalysisValue& i2t, long double t) {
     return i2t.available() ? guarded([&] { return sqrt(2 * *i2t.value / t); }) : i2t;
 }
 
+// The coil's heating by the whole pulse, when its wire is known.
+void coil_values(const TPulseParams& p, PulseAnalysis& a) {
+    if (!a.options.wire) {
+        a.coil_temperature_rise_K = a.coil_resistance_hot_ohm = {std::nullopt, kNoCoilWire};
+        return;
+    }
+    const CoilWire& wire = *a.options.wire;
+    if (!a.i2t_A2s.available()) {
+        a.coil_temperature_rise_K = a.coil_resistance_hot_ohm = a.i2t_A2s;
+        return;
+    }
+    a.coil_temperature_rise_K =
+        guarded([&] { return coil_temperature_rise_K(wire, *a.i2t_A2s.value); });
+    a.coil_resistance_hot_ohm = a.coil_temperature_rise_K.available() ? guarded([&] {
+        return coil_hot_resistance_ohm(wire, p.R, *a.coil_temperature_rise_K.value);
+    })
+                                                                      : a.coil_temperature_rise_K;
+}
+
 // Everything the walk over the pieces gives, for either source.
 void pulse_values(const TPulseParams& p, const BuiltPulse& built, PulseAnalysis& a) {
     const Pulse& pulse = built.pulse;
@@ -132,6 +151,7 @@ void pulse_values(const TPulseParams& p, const BuiltPulse& built, PulseAnalysis&
             return std::pair{s.slope_A_per_s, s.time_s};
         },
         a.di_dt_max_A_per_s, a.di_dt_max_time_s);
+    coil_values(p, a);
 }
 
 void analyse_mains(const TPulseParams& p, const CircuitOptions& o, bool with_waveform,

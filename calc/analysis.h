@@ -40,6 +40,8 @@ struct SpanIntegrals {
 // Reasons a value of the bank's switching has none.
 inline constexpr const char* kAperiodicDischarge = "aperiodic discharge";
 inline constexpr const char* kNotThisSwitch = "not this switch";
+// The reason the coil's heating has no value when no wire was given.
+inline constexpr const char* kNoCoilWire = "no coil wire given";
 
 // Everything the closed forms say about one pulse, piece by piece. Values
 // that do not belong to the source stay unavailable with an empty reason;
@@ -67,6 +69,11 @@ struct PulseAnalysis {
     AnalysisValue i2t_10ms_A2s, i2t_8_3ms_A2s;
     AnalysisValue equivalent_half_sine_10ms_A, equivalent_half_sine_8_3ms_A;
     AnalysisValue di_dt_max_A_per_s, di_dt_max_time_s;
+
+    // The coil's adiabatic heating by the whole pulse's I2t, from 20 degrees
+    // C, and its resistance R when hot (coil_heating.h); unavailable with
+    // kNoCoilWire unless the options name the wire.
+    AnalysisValue coil_temperature_rise_K, coil_resistance_hot_ohm;
 
     // Mains: series resistance R + Ri and the time constant L / Rs.
     AnalysisValue rs_ohm, tau_s;

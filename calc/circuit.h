@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "capacitor.h"
+#include "coil_heating.h"
 #include "peak_grid.h"
 #include "pulse.h"
 
@@ -26,6 +29,9 @@ struct CircuitOptions {
     long double firing_angle_deg = 0;  // 0 <= alpha < 180, after each driven voltage zero
     int half_cycles = 0;               // driven positive half-cycles; 0: from TImp (10: 1, 30: 2)
     BankSwitch bank_switch = BankSwitch::Gap;
+    // The coil's conductor, for its heating; none: not asked for. It does
+    // not change the current.
+    std::optional<CoilWire> wire = {};
 };
 
 // The number of driven half-cycles the options and TImp give.

@@ -111,6 +111,16 @@ void add_ratings(json& j, Values& values, const PulseAnalysis& a) {
         j[kRatingKeys[i]] = values.value(kRatingKeys[i], *fields[i]);
 }
 
+// The coil's adiabatic heating by the whole pulse (--wire, --wire-area).
+constexpr const char* kCoilKeys[] = {"coil_temperature_rise_K", "coil_resistance_hot_ohm"};
+
+void add_coil(json& j, Values& values, const PulseAnalysis& a) {
+    const AnalysisValue* fields[] = {&a.coil_temperature_rise_K, &a.coil_resistance_hot_ohm};
+    static_assert(std::size(fields) == std::size(kCoilKeys));
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+        j[kCoilKeys[i]] = values.value(kCoilKeys[i], *fields[i]);
+}
+
 void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
     j["exact_peak"] = {{"current_A", values.value("exact_peak.current_A", a.exact_peak_current_A)},
                        {"time_s", values.value("exact_peak.time_s", a.exact_peak_time_s)}};
@@ -126,6 +136,7 @@ void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
                  {"load_energy_J", values.value("span.load_energy_J", a.span.load_energy_J)},
                  {"complete", a.span.complete}};
     add_ratings(j, values, a);
+    add_coil(j, values, a);
     j["regime"] = regime_name(a.regime);
     if (a.capacitor) {
         j["rt_ohm"] = values.value("rt_ohm", a.rt_ohm);
@@ -147,6 +158,7 @@ void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason
                             "load_energy_J", "pulse_end_s", "span"})
         j[key] = values.none(key, reason);
     for (const char* key : kRatingKeys) j[key] = values.none(key, reason);
+    for (const char* key : kCoilKeys) j[key] = values.none(key, reason);
     j["regime"] = values.none("regime", reason);
     if (capacitor) {
         for (const char* key : keys_capacitor) j[key] = values.none(key, reason);

@@ -6,10 +6,12 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "batch.h"
 #include "cli/circuit_options.h"
+#include "cli/coil_wire_option.h"
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
 #include "options.h"
@@ -49,7 +51,7 @@ int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli
     }
 }
 
-int run(const pik::cli::Options& options, pik::cli::Output& out) {
+int run(pik::cli::Options options, pik::cli::Output& out) {
     using pik::cli::Mode;
     if (options.help) {
         out << pik::cli::kUsage;
@@ -66,6 +68,7 @@ int run(const pik::cli::Options& options, pik::cli::Output& out) {
     // The circuit options' numbers are read with the separator, so only now.
     try {
         pik::cli::check_circuit_texts(options, separator);
+        pik::cli::read_coil_wire(options, separator);
     } catch (const pik::cli::UsageError& e) {
         std::string message = e.what();
         message.append("\nTry 'pik-calc --help'.");
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
             return pik::cli::kUsageError;
         }
         pik::cli::Output out(STDOUT_FILENO, "standard output");
-        return run(options, out);
+        return run(std::move(options), out);
     } catch (const pik::cli::IoError& e) {
         if (!e.reader_gone()) pik::cli::report_error(e.what());
         return pik::cli::kIoError;

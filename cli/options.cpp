@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/circuit_options.h"
+#include "cli/coil_wire_option.h"
 #include "cli/source_name.h"
 #include "command/unicode_class.h"
 #include "command/utf8.h"
@@ -93,6 +94,11 @@ const OptionEntry kOptions[] = {
          o.calculate.bank_switch = read_bank_switch(v);
          o.switch_given = true;
      }},
+    // The coil's conductor, for its heating (cli/coil_wire_option.h).
+    {"wire", true, kFromTexts | kBatch, 0,
+     [](Options& o, const std::string& v) { o.wire_material = read_wire_material(v); }},
+    {"wire-area", true, kFromTexts | kBatch, 0,
+     [](Options& o, const std::string& v) { o.wire_area = v; }},
     {"separator", true, kAnyMode, 0, set_separator},
     {"batch", false, kBatch, kBatch, [](Options&, const std::string&) {}},
     {"jobs", true, kBatch | kSweep | kTolerance | kToleranceReport, 0, set_jobs},
@@ -306,6 +312,7 @@ Options parse_options(const std::vector<std::string>& args) {
         }
     }
     check_circuit_combinations(o);
+    check_wire_pair(o);
     if (o.mode == Mode::Sweep) reject_swept_texts(o);
     check_solve(o);
     if (o.json && o.waveform) throw UsageError("'--json' and '--waveform' cannot be used together");

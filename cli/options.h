@@ -31,6 +31,10 @@ struct Options {
     bool capacitor = false;
     CalculateOptions calculate;  // --ranges, --switch
     bool switch_given = false;
+    // --wire and --wire-area as given; the area is read into calculate.wire
+    // once the separator is known (cli/coil_wire_option.h).
+    const ConductorMaterial* wire_material = nullptr;
+    std::optional<std::string> wire_area;
     // The input texts given on the command line, in the order given.
     std::vector<std::pair<std::string InputTexts::*, std::string>> texts;
     std::optional<std::string> separator;  // the system's when not given

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "analysis_keys.h"
+#include "cli/coil_wire_option.h"
 #include "cli/error_output.h"
 #include "cli/separator_hint.h"
 #include "command/circuit_inputs.h"
@@ -199,6 +200,7 @@ int run_tolerance_report_command(const Options& options, unsigned jobs, Output& 
         const std::string separator = *recorded.separator;
         std::optional<PreparedStudy> prepared;
         try {
+            read_coil_wire(recorded, separator);
             prepared = prepare(recorded, separator);
         } catch (const std::invalid_argument& e) {
             throw SamplesFileError(options.files.front() + ": the recorded study: " + e.what());

@@ -55,7 +55,7 @@ CalculateResult Calculate(PulseState& state, const InputTexts& in, SourceFlags f
         return {Outcome::CheckFailed, {"", "", message}};
     if (const char* message = first_failed_circuit_check(circuit_values))
         return {Outcome::CheckFailed, {"", "", message}};
-    const CircuitOptions circuit = circuit_options(circuit_values, options.bank_switch);
+    const CircuitOptions circuit = circuit_options(circuit_values, options);
     const bool window_circuit = circuit.frequency_Hz == 50 && circuit.firing_angle_deg == 0 &&
                                 circuit.half_cycles == 0 && circuit.bank_switch == BankSwitch::Gap;
 

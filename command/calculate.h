@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,7 @@ enum class Ranges { Window, Open };
 struct CalculateOptions {
     Ranges ranges = Ranges::Window;
     BankSwitch bank_switch = BankSwitch::Gap;
+    std::optional<CoilWire> wire = {};  // the coil's conductor, for its heating
 };
 
 // The message of the first range check that fails, in the order the user is

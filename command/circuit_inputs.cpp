@@ -29,8 +29,9 @@ const char* first_failed_circuit_check(const CircuitValues& v) {
     return nullptr;
 }
 
-CircuitOptions circuit_options(const CircuitValues& v, BankSwitch bank_switch) {
-    return {v.frequency_Hz, v.firing_angle_deg, static_cast<int>(v.half_cycles), bank_switch};
+CircuitOptions circuit_options(const CircuitValues& v, const CalculateOptions& options) {
+    return {v.frequency_Hz, v.firing_angle_deg, static_cast<int>(v.half_cycles),
+            options.bank_switch, options.wire};
 }
 
 }  // namespace pik

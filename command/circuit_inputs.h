@@ -28,7 +28,7 @@ CircuitValues read_circuit_values(const InputTexts& in, std::string_view separat
 // kMaxHalfCycles (or 0, not given).
 const char* first_failed_circuit_check(const CircuitValues& v);
 
-// The circuit of checked values with the bank's switch.
-CircuitOptions circuit_options(const CircuitValues& v, BankSwitch bank_switch);
+// The circuit of checked values with the bank's switch and the coil's wire.
+CircuitOptions circuit_options(const CircuitValues& v, const CalculateOptions& options);
 
 }  // namespace pik

@@ -12,14 +12,12 @@ SampleResult evaluate_parameters(TPulseParams p, bool capacitor, const Calculate
     if (const char* message = first_failed_check(p, options.ranges)) return {message, 0, 0, 0, {}};
     if (const char* message = first_failed_circuit_check(circuit)) return {message, 0, 0, 0, {}};
     p.Um = mains_amplitude(p.Ed);
-    const PulseSummary s =
-        summarise_pulse(p, capacitor, circuit_options(circuit, options.bank_switch));
+    const PulseSummary s = summarise_pulse(p, capacitor, circuit_options(circuit, options));
     for (const AnalysisValue* v : {&s.exact_peak_current_A, &s.exact_peak_time_s, &s.i2t_A2s})
         if (!v->available()) return {v->reason, 0, 0, 0, {}};
     SampleResult r{
         "", *s.exact_peak_current_A.value, *s.exact_peak_time_s.value, *s.i2t_A2s.value, {}};
-    if (figures != nullptr && *figures)
-        (*figures)(p, circuit_options(circuit, options.bank_switch), r.figures);
+    if (figures != nullptr && *figures) (*figures)(p, circuit_options(circuit, options), r.figures);
     return r;
 }
 

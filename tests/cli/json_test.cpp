@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -29,6 +30,34 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::vector<std::string> with_args(std::vector<std::string> args, const std::string& extra) {
     args.push_back(extra);
     return args;
+}
+
+// The top-level keys of a run as docs/reference/json.md lists them, in its
+// order: the rows of the run's table whose key has no dot, without those
+// written only on some records ("only when", "only on"), the mains' or the
+// bank's own ("mains only", "capacitor ... only") kept for that source.
+std::vector<std::string> reference_run_keys(bool capacitor) {
+    std::ifstream in(PIK_JSON_REFERENCE);
+    EXPECT_TRUE(in) << PIK_JSON_REFERENCE;
+    std::vector<std::string> keys;
+    bool in_run = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("## ")) in_run = line.starts_with("## A run");
+        if (!in_run || !line.starts_with("| `")) continue;
+        const std::size_t end = line.find('`', 3);
+        const std::string key = line.substr(3, end - 3);
+        if (key.find('.') != std::string::npos) continue;
+        const std::size_t meaning = line.rfind(" | ");
+        const std::string what = line.substr(meaning + 3);
+        if (what.starts_with("only")) continue;
+        const std::string first_clause = what.substr(0, what.find(':'));
+        const bool only = first_clause.ends_with(" only");
+        if (only && first_clause.starts_with("mains") && capacitor) continue;
+        if (only && first_clause.starts_with("capacitor") && !capacitor) continue;
+        keys.push_back(key);
+    }
+    EXPECT_GT(keys.size(), 20u) << "the reference's run table was not found";
+    return keys;
 }
 
 struct JsonCase {
@@ -67,51 +96,18 @@ TEST_P(PikCalcJson, AgreesWithTheThreeLineOutput) {
         EXPECT_EQ(j["texts"]["status"], three[2]);
         EXPECT_FALSE(j["texts"].contains("error"));
     }
-    std::vector<std::string> keys = {"outcome",
-                                     "source",
-                                     "texts",
-                                     "peak",
-                                     "exact_peak",
-                                     "span_s",
-                                     "charge_C",
-                                     "abs_charge_C",
-                                     "i2t_A2s",
-                                     "load_energy_J",
-                                     "pulse_end_s",
-                                     "span",
-                                     "regime",
-                                     "unavailable",
-                                     "inputs",
-                                     "i2t_10ms_A2s",
-                                     "i2t_8_3ms_A2s",
-                                     "equivalent_half_sine_10ms_A",
-                                     "equivalent_half_sine_8_3ms_A",
-                                     "di_dt_max_A_per_s",
-                                     "di_dt_max_time_s"};
-    const std::vector<const char*> mains_keys = {"rs_ohm", "tau_s"};
-    const std::vector<const char*> bank_keys = {"rt_ohm",
-                                                "rcrit_ohm",
-                                                "zeta",
-                                                "bank_energy_J",
-                                                "reversal",
-                                                "bank_voltage_min_V",
-                                                "bank_voltage_min_time_s",
-                                                "reverse_current_peak_A",
-                                                "reverse_current_peak_time_s",
-                                                "ring_frequency_Hz",
-                                                "ring_period_s",
-                                                "conduction_end_s",
-                                                "bank_voltage_left_V",
-                                                "crowbar_time_s",
-                                                "crowbar_current_A",
-                                                "diode_i2t_A2s"};
-    for (const char* key : capacitor ? bank_keys : mains_keys) keys.push_back(key);
-    EXPECT_EQ(j.size(), keys.size());
-    for (const std::string& key : keys) EXPECT_TRUE(j.contains(key)) << key;
+    // Every key of the source, in the order the reference gives them.
+    const nlohmann::ordered_json in_order = nlohmann::ordered_json::parse(r.out);
+    std::vector<std::string> written;
+    for (const auto& item : in_order.items()) written.push_back(item.key());
+    EXPECT_EQ(written, reference_run_keys(capacitor));
     if (std::string(c.outcome) == "ok") {
-        // Only the bank's switching values that do not apply have no number.
+        // Only the bank's switching values that do not apply, and the coil's
+        // heating without a wire, have no number.
         for (const auto& [key, reason] : j["unavailable"].items())
-            EXPECT_TRUE(reason == "not this switch" || reason == "aperiodic discharge") << key;
+            EXPECT_TRUE(reason == "not this switch" || reason == "aperiodic discharge" ||
+                        reason == "no coil wire given")
+                << key;
         // The exact maximum is never below the best grid sample.
         EXPECT_GE(j["exact_peak"]["current_A"].get<double>(), j["peak"]["current_A"].get<double>());
         EXPECT_TRUE(j["load_energy_J"].is_number());

@@ -45,6 +45,11 @@ RUNS = [
     ("single", ["--json", "--source=capacitor", "--switch=crowbar", "--R=3"], None),
     ("single", ["--json", "--frequency=60", "--firing-angle=60", "--half-cycles=3",
                 "--ranges=open", "--Ed=230"], None),
+    # The coil's heating, of each source, and as a study's limit.
+    ("single", ["--json", "--wire=copper", "--wire-area=1"], None),
+    ("single", ["--json", "--source=capacitor", "--wire=aluminium", "--wire-area=0.1"], None),
+    ("tolerance", ["--json", "--samples=100", "--tolerance=R=10", "--wire=copper",
+                   "--wire-area=1", "--limit=coil_temperature_rise_K<=20"], None),
     # Failed checks of each source, and texts that are no number.
     ("single", ["--json", "--R=0"], None),
     ("single", ["--json", "--source=capacitor", "--C=5000"], None),
