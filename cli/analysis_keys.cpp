@@ -1,5 +1,6 @@
 #include "analysis_keys.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "calc/analysis.h"
@@ -34,6 +35,22 @@ void collect_numeric(const json& object, const json& unavailable, const std::str
         if (value.is_object())
             collect_numeric(value, unavailable, path, keys);
         else if (value.is_number() || (value.is_null() && unavailable.contains(path)))
+            keys.push_back(path);
+    }
+}
+
+void collect_values(const json& object, const std::string& prefix, std::vector<std::string>& keys) {
+    for (const auto& [name, value] : object.items()) {
+        if (prefix.empty() && name == "unavailable") continue;
+        std::string path = prefix;
+        if (!path.empty()) path += '.';
+        path += name;
+        if (value.is_object())
+            collect_values(value, path, keys);
+        else if (std::none_of(keys.begin(), keys.end(), [&path](const std::string& k) {
+                     // the same key, or an object a null stands for ("peak")
+                     return k == path || k.starts_with(path + '.');
+                 }))
             keys.push_back(path);
     }
 }
@@ -73,6 +90,21 @@ std::vector<std::string> numeric_keys(bool capacitor) {
     const json& reference = reference_object(capacitor);
     collect_numeric(reference, reference["unavailable"], "", keys);
     return keys;
+}
+
+std::vector<std::string> run_value_keys(bool capacitor) {
+    static const auto keys_of = [](bool bank) {
+        std::vector<std::string> keys;
+        collect_values(point_json(study::calculate_point(initial_texts("."), bank, ".", {})), "",
+                       keys);
+        // A text that would be a number with the other separator: the error
+        // and its hint.
+        InputTexts other = initial_texts(",");
+        collect_values(point_json(study::calculate_point(other, bank, ".", {})), "", keys);
+        return keys;
+    };
+    static const std::vector<std::string> keys[2] = {keys_of(false), keys_of(true)};
+    return keys[capacitor ? 1 : 0];
 }
 
 void require_numeric_key(std::string_view option, const std::string& key, bool capacitor) {

@@ -35,6 +35,12 @@ void require_numeric_key(std::string_view option, const std::string& key, bool c
 // The numeric keys of the source's analysis, in the object's order.
 std::vector<std::string> numeric_keys(bool capacitor);
 
+// The dotted paths of every value (number, text, boolean or null) of the
+// single run's --json object of the source, "unavailable" left out, in the
+// object's order: those of a calculated run, then those only an error writes
+// (texts.error, hint).
+std::vector<std::string> run_value_keys(bool capacitor);
+
 // A study's function for the further figures `keys` (numeric keys of the
 // source's analysis).
 study::FigureFunction figure_function(std::vector<std::string> keys, bool capacitor);

@@ -78,10 +78,11 @@ class BatchRun {
 
   private:
     void read_header() {
+        if (settings_.fields) out_ << settings_.fields->header();
         std::string line;
         const LineReader::Status status = in_.next(line);
         if (status == LineReader::Status::Line && is_batch_header(line)) {
-            if (!settings_.json) out_ << kResultColumnsHeader << '\n';
+            if (!settings_.json && !settings_.fields) out_ << kResultColumnsHeader << '\n';
             ++number_;
         } else if (status != LineReader::Status::End) {
             pending_ = BatchText{std::move(line), ++number_, status == LineReader::Status::TooLong};
@@ -132,7 +133,7 @@ class BatchRun {
         const study::Press& press = r.line.press;
         // The analysis depends on the line's own parameters only, so it runs
         // here, in parallel.
-        if (settings_.json && press.kind == study::Press::Kind::Calculated)
+        if ((settings_.json || settings_.fields) && press.kind == study::Press::Kind::Calculated)
             r.analysis = analyse_pulse(r.line.params, r.item.input.capacitor, press.circuit, false);
         else if (press.kind == study::Press::Kind::Error)
             r.error = escape_text(press.error);
@@ -167,10 +168,11 @@ class BatchRun {
 
     // The line's output row, with the result boxes as `shown` after it.
     std::string row(const BatchResult& r, const OutputTexts& shown) const {
-        if (settings_.json) {
+        if (settings_.json || settings_.fields) {
             const PulseAnalysis* analysis = r.analysis ? &*r.analysis : nullptr;
             nlohmann::ordered_json j = press_json(r.line, r.item.input.capacitor, shown, analysis);
             j["inputs"] = inputs_json(r.item.input.texts, settings_.options, settings_.separator);
+            if (settings_.fields) return settings_.fields->row(j);
             std::string text = j.dump();
             text.push_back('\n');
             return text;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "cli/field_columns.h"
 #include "command/calculate.h"
 #include "stream_io.h"
 
@@ -11,7 +13,8 @@ struct BatchSettings {
     std::string_view separator;
     unsigned jobs = 1;
     bool json = false;
-    CalculateOptions options;  // every line's
+    CalculateOptions options;                 // every line's
+    std::optional<FieldColumns> fields = {};  // --fields: these columns instead
 };
 
 // Runs one Calculate per line of `in` against one state, like presses of the

@@ -14,6 +14,7 @@
 #include "cli/coil_wire_option.h"
 #include "cli/error_output.h"
 #include "cli/exit_status.h"
+#include "cli/field_columns.h"
 #include "options.h"
 #include "platform/platform.h"
 #include "progress_bar.h"
@@ -31,13 +32,14 @@ namespace {
 
 // A sweep, a tolerance study, a goal seek or the sensitivities. Their values are read once the
 // separator is known; one that is wrong is a usage error, found before any work.
-int run_study(const pik::cli::Options& o, const std::string& separator, pik::cli::Output& out) {
+int run_study(const pik::cli::Options& o, const std::string& separator,
+              const pik::cli::FieldColumns* fields, pik::cli::Output& out) {
     const unsigned jobs = o.jobs.value_or(pik::study::available_cpus());
     const pik::InputTexts texts = pik::cli::input_texts(o, separator);
     try {
         if (o.mode == pik::cli::Mode::Sweep)
             return pik::cli::run_sweep_command(o.study, texts, o.capacitor, o.calculate, separator,
-                                               jobs, o.json, out);
+                                               jobs, o.json, fields, out);
         if (o.mode == pik::cli::Mode::Solve) return pik::cli::run_solve_command(o, separator, out);
         if (o.mode == pik::cli::Mode::Sensitivity)
             return pik::cli::run_sensitivity_command(o, separator, out);
@@ -65,10 +67,12 @@ int run(pik::cli::Options options, pik::cli::Output& out) {
     }
     const std::string separator =
         options.separator.value_or(pik::platform::system_decimal_separator());
+    std::optional<pik::cli::FieldColumns> fields;
     // The circuit options' numbers are read with the separator, so only now.
     try {
         pik::cli::check_circuit_texts(options, separator);
         pik::cli::read_coil_wire(options, separator);
+        fields = pik::cli::read_fields(options);
     } catch (const pik::cli::UsageError& e) {
         std::string message = e.what();
         message.append("\nTry 'pik-calc --help'.");
@@ -77,19 +81,19 @@ int run(pik::cli::Options options, pik::cli::Output& out) {
     }
     switch (options.mode) {
         case Mode::Single:
-            return pik::cli::run_single(options, separator, out);
+            return pik::cli::run_single(options, separator, fields ? &*fields : nullptr, out);
         case Mode::Batch: {
             pik::cli::LineReader in(STDIN_FILENO, "standard input");
             const pik::cli::BatchSettings settings{
                 separator, options.jobs.value_or(pik::study::available_cpus()), options.json,
-                options.calculate};
+                options.calculate, fields};
             return pik::cli::run_batch(settings, in, out);
         }
         case Mode::Sweep:
         case Mode::Tolerance:
         case Mode::Solve:
         case Mode::Sensitivity:
-            return run_study(options, separator, out);
+            return run_study(options, separator, fields ? &*fields : nullptr, out);
         case Mode::ToleranceReport:
             return pik::cli::run_tolerance_report_command(
                 options, options.jobs.value_or(pik::study::available_cpus()), out);

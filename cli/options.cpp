@@ -105,6 +105,8 @@ const OptionEntry kOptions[] = {
     {"json", false, kSingle | kBatch | kFromTexts | kToleranceReport, 0,
      [](Options& o, const std::string&) { o.json = true; }},
     {"waveform", false, kSingle, 0, [](Options& o, const std::string&) { o.waveform = true; }},
+    {"fields", true, kSingle | kBatch | kSweep | kTolerance, 0,
+     [](Options& o, const std::string& v) { o.fields = v; }},
     {"sweep", true, kSweep, kSweep,
      [](Options& o, const std::string& v) { o.study.sweeps.push_back(v); }},
     {"tolerance", true, kTolerance, kTolerance,

@@ -46,7 +46,9 @@ struct Options {
     // "--name=value" or "--name" in the order given: what a samples file
     // records, so that its report can be made again from it.
     std::vector<std::string> study_args;
-    std::vector<std::string> files;            // --tolerance-report's samples files
+    std::vector<std::string> files;  // --tolerance-report's samples files
+    // --fields as typed: read by cli/field_columns.h once the mode is known.
+    std::optional<std::string> fields;
     std::optional<std::string> solve, target;  // --solve=NAME=LOW:HIGH, --target=KEY=VALUE
 };
 

@@ -2,6 +2,7 @@
 
 #include "calc/analysis.h"
 #include "cli/error_output.h"
+#include "cli/field_columns.h"
 #include "cli/separator_hint.h"
 #include "command/number_text.h"
 #include "json_output.h"
@@ -35,7 +36,8 @@ void write_waveform(const PulseAnalysis& analysis, Output& out) {
 
 }  // namespace
 
-int run_single(const Options& options, std::string_view separator, Output& out) {
+int run_single(const Options& options, std::string_view separator, const FieldColumns* fields,
+               Output& out) {
     using Kind = study::Press::Kind;
     const study::StudyPoint point = study::calculate_point(
         input_texts(options, separator), options.capacitor, separator, options.calculate);
@@ -45,6 +47,8 @@ int run_single(const Options& options, std::string_view separator, Output& out) 
 
     if (options.json) {
         out << point_json(point).dump() << '\n';
+    } else if (fields != nullptr) {
+        out << fields->header() << fields->row(point_json(point));
     } else if (kind == Kind::Error) {
         write_error(line.press.error);
     } else if (options.waveform) {

@@ -5,6 +5,7 @@
 
 #include "analysis_keys.h"
 #include "cli/circuit_options.h"
+#include "cli/field_columns.h"
 #include "cli/separator_hint.h"
 #include "json_output.h"
 #include "result_columns.h"
@@ -52,13 +53,19 @@ std::string tsv_row(const study::SweepPoint& point, const study::StudyPoint& p,
 // The single run's JSON object, whose "inputs" hold every input; each swept
 // text is there under its NAME too (the circuit inputs' values are numbers
 // under their own keys, frequency_Hz and so on).
-std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& point,
-                     const study::StudyPoint& p, const std::vector<study::Limit>& limits) {
+nlohmann::ordered_json point_object(const study::SweepGrid& grid, const study::SweepPoint& point,
+                                    const study::StudyPoint& p,
+                                    const std::vector<study::Limit>& limits) {
     nlohmann::ordered_json j = point_json(p);
     if (!limits.empty()) j["pass"] = meets_limits(j, limits);
     for (std::size_t i = 0; i < point.swept.size(); ++i)
         j["inputs"][grid.sweeps()[i].input().name] = point.swept[i];
-    std::string row = j.dump();
+    return j;
+}
+
+std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& point,
+                     const study::StudyPoint& p, const std::vector<study::Limit>& limits) {
+    std::string row = point_object(grid, point, p, limits).dump();
     row.push_back('\n');
     return row;
 }
@@ -67,7 +74,7 @@ std::string json_row(const study::SweepGrid& grid, const study::SweepPoint& poin
 
 int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool capacitor,
                       const CalculateOptions& calculate, std::string_view separator, unsigned jobs,
-                      bool json, Output& out) {
+                      bool json, const FieldColumns* fields, Output& out) {
     std::vector<study::Sweep> sweeps;
     for (const std::string& sweep_text : options.sweeps)
         sweeps.push_back(study::Sweep::parse(sweep_text, separator));
@@ -88,7 +95,9 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
         end = range.first + range.count;
     }
     // Shards concatenated in order give the whole sweep: the header in the first alone.
-    if (!json && next == 0) {
+    if (fields != nullptr && next == 0) {
+        out << fields->header();
+    } else if (!json && next == 0) {
         std::string header;
         for (const study::Sweep& s : grid.sweeps()) header.append(s.input().name).push_back('\t');
         out << header << kResultColumnsHeader << (limits.empty() ? "\n" : "\tpass\n");
@@ -104,8 +113,10 @@ int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool 
         const study::SweepPoint point = grid.point(index);
         const study::StudyPoint p =
             study::calculate_point(point.texts, capacitor, separator, calculate);
-        return SweepRow{json ? json_row(grid, point, p, limits) : tsv_row(point, p, limits),
-                        separator_hint(p.line.press)};
+        std::string row = fields != nullptr ? fields->row(point_object(grid, point, p, limits))
+                          : json            ? json_row(grid, point, p, limits)
+                                            : tsv_row(point, p, limits);
+        return SweepRow{std::move(row), separator_hint(p.line.press)};
     };
     SeparatorHintOnce hint;
     const auto consume = [&](std::vector<SweepRow>& rows) {

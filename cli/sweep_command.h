@@ -8,6 +8,8 @@
 
 namespace pik::cli {
 
+class FieldColumns;
+
 // pik-calc --sweep: reads the sweeps (throwing std::invalid_argument before
 // any work for one that is wrong), then calculates every point of the grid as
 // a single run on its texts would, from a fresh state, on `jobs` threads, and
@@ -16,6 +18,6 @@ namespace pik::cli {
 // throws IoError when a write fails.
 int run_sweep_command(const StudyOptions& options, const InputTexts& base, bool capacitor,
                       const CalculateOptions& calculate, std::string_view separator, unsigned jobs,
-                      bool json, Output& out);
+                      bool json, const FieldColumns* fields, Output& out);
 
 }  // namespace pik::cli

@@ -9,6 +9,7 @@
 #include "analysis_keys.h"
 #include "cli/coil_wire_option.h"
 #include "cli/error_output.h"
+#include "cli/field_columns.h"
 #include "cli/separator_hint.h"
 #include "command/circuit_inputs.h"
 #include "json_output.h"
@@ -59,6 +60,18 @@ std::optional<PreparedStudy> prepare(const Options& options, std::string_view se
         for (const std::string& key : s.figure_keys) known = known || limit.key == key;
         if (!known) s.figure_keys.push_back(limit.key);
         s.limits.push_back(std::move(limit));
+    }
+    if (options.fields) {
+        // A samples file's further columns; read_fields has checked the keys
+        // of a live run, a report's recorded ones are checked again here.
+        const FieldColumns columns = FieldColumns::parse(*options.fields, {capacitor});
+        for (const std::string& key : columns.keys()) {
+            require_numeric_key("--fields", key, capacitor);
+            bool known = false;
+            for (const char* k : study::kSampleFigureKeys) known = known || key == k;
+            for (const std::string& k : s.figure_keys) known = known || key == k;
+            if (!known) s.figure_keys.push_back(key);
+        }
     }
     if (!s.figure_keys.empty()) s.figures = figure_function(s.figure_keys, capacitor);
 
