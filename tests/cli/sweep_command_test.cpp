@@ -56,7 +56,8 @@ TEST_P(SweepRows, AgreeWithSingleRuns) {
             EXPECT_EQ(f[k + 1] + f[k + 2], "");
         } else {
             EXPECT_EQ(f[k], one.status == 0 ? "ok" : "check") << rows[i];
-            EXPECT_EQ(f[k + 1] + "\n" + f[k + 2] + "\n" + f[k + 3] + "\n", one.out) << rows[i];
+            EXPECT_EQ(f[k + 1] + "\n" + f[k + 2] + "\n" + f[k + 3] + "\n", one.out)
+                << rows[i] << "\nthe single run's status " << one.status << ", stderr: " << one.err;
         }
     }
 }
