@@ -80,7 +80,7 @@ std::optional<DischargeRegime> TryNarrowedPeakE(const TPulseParams& p, TPeak& pe
             const long double p1 = current.p1(), p2 = current.p2(), k = current.k();
             if (!(p2 < p1 && p1 < 0 && in_scale(-p2 * t_max) && in_scale(k))) return std::nullopt;
             scan.seed();
-            const long double crest = std::log(p2 / p1) / (p1 - p2);
+            const long double crest = pik::log(p2 / p1) / (p1 - p2);
             scan.unimodal(1, grid.n, index_near(crest), 8 * u * k);
             break;
         }
@@ -102,11 +102,11 @@ std::optional<DischargeRegime> TryNarrowedPeakE(const TPulseParams& p, TPeak& pe
             const long double rest_bound =
                 scale *
                 std::fmax(16 * u,
-                          std::exp(-a * (2 * std::numbers::pi_v<long double> - 1e-6L) / wd)) *
+                          pik::exp(-a * (2 * std::numbers::pi_v<long double> - 1e-6L) / wd)) *
                 (1 + 0x1p-40L);
             scan.seed();
             const int first_lobe_end = scan.last_at_or_before(std::numbers::pi_v<long double> / wd);
-            scan.unimodal(1, first_lobe_end, index_near(std::atan2(wd, a) / wd), error);
+            scan.unimodal(1, first_lobe_end, index_near(pik::atan2(wd, a) / wd), error);
             if (!(scan.best() > rest_bound + 4 * error)) return std::nullopt;
             break;
         }

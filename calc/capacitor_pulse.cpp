@@ -69,7 +69,7 @@ class RingPiece : public PulsePiece {
             // and its zeros at n pi/wd: the last crossing follows the last
             // maximum not below the level.
             const long double half_period = std::numbers::pi_v<long double> / form_.wd;
-            const long double decades = std::log(peak / level);
+            const long double decades = pik::log(peak / level);
             long double n = std::floor(decades / (form_.alpha * half_period));
             // Beyond 2^52 half-periods a time no longer resolves the ring's
             // phase: the envelope's crossing is all there is to say.
@@ -117,7 +117,7 @@ RingMoments ring_moments(const TPulseParams& p) {
     RingMoments m;
     m.current_zero_s = half_period;
     m.reversal = exp(-ring.alpha * half_period);
-    m.voltage_zero_s = (pi - std::atan2(ring.wd, ring.alpha)) / ring.wd;
+    m.voltage_zero_s = (pi - pik::atan2(ring.wd, ring.alpha)) / ring.wd;
     m.reverse_peak = {peak_t + half_period, ring.current(peak_t + half_period)};
     m.ring_frequency_Hz = ring.wd / (2 * pi);
     return m;

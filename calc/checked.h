@@ -13,7 +13,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "extended_math.h"
+#include "calc/extended_math.h"
+#include "calc/fast_atan2.h"
+#include "calc/fast_expm1.h"
+#include "calc/fast_log.h"
 
 namespace pik {
 
@@ -121,7 +124,7 @@ class Checked {
         return apply([&] { return sqrtl(in(a)); });
     }
     friend Checked atan2(Checked y, Checked x) {
-        return apply([&] { return atan2l(in(y), in(x)); });
+        return apply([&] { return fast_atan2(in(y), in(x)); });
     }
 
   private:
@@ -134,8 +137,10 @@ class Checked {
 };
 
 // Plain long double spellings of the same functions, so that a model template
-// reads the same for both number types. Both types use the same exp, sine and
-// cosine, so the checked rerun meets exactly the values of the fast scan.
+// reads the same for both number types. Both types use the same exp, sine,
+// cosine and arctangent, so the checked rerun meets exactly the values of the
+// fast scan. The closed forms of the analysis use the rest; every one is the
+// project's own, the same bits on every platform.
 inline std::pair<long double, long double> sincos(long double a) {
     long double s, c;
     fast_sincos(a, s, c);
@@ -144,7 +149,11 @@ inline std::pair<long double, long double> sincos(long double a) {
 inline long double sin(long double a) { return fast_sin(a); }
 inline long double exp(long double a) { return fast_exp(a); }
 inline long double sqrt(long double a) { return sqrtl(a); }
-inline long double atan2(long double y, long double x) { return atan2l(y, x); }
+inline long double cos(long double a) { return fast_cos(a); }
+inline long double expm1(long double a) { return fast_expm1(a); }
+inline long double log(long double a) { return fast_log(a); }
+inline long double log1p(long double a) { return fast_log1p(a); }
+inline long double atan2(long double y, long double x) { return fast_atan2(y, x); }
 
 inline long double value_of(long double x) { return x; }
 inline long double value_of(Checked x) { return x.value(); }

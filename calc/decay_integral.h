@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cmath>
+#include "calc/fast_expm1.h"
 
 namespace pik {
 
@@ -9,7 +9,7 @@ namespace pik {
 // growing exponential, is allowed.
 inline long double relative_decay_integral(long double x) {
     if (x == 0) return 1;
-    return -std::expm1(-x) / x;
+    return -fast_expm1(-x) / x;
 }
 
 }  // namespace pik

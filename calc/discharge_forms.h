@@ -37,7 +37,7 @@ struct Overdamped {
 
     // k e^(-a t) (1 - e^(-(b - a) t)): no cancellation when b is close to a.
     long double current(long double t) const {
-        return -k * std::exp(-a * t) * std::expm1(-(b - a) * t);
+        return -k * pik::exp(-a * t) * pik::expm1(-(b - a) * t);
     }
 
     // di/dt = k (b e^(-b t) - a e^(-a t)).
@@ -59,7 +59,7 @@ struct Overdamped {
     // (a rounded to zero) rises to the span's end.
     long double peak_time(long double span) const {
         if (!(a > 0)) return span;
-        return std::fmin(std::log1p((b - a) / a) / (b - a), span);
+        return std::fmin(pik::log1p((b - a) / a) / (b - a), span);
     }
 
     // Where the rates are far apart (b >= 3a) the integral of each exponential
@@ -74,7 +74,7 @@ struct Overdamped {
         if (rates_apart())
             return k * T * (relative_decay_integral(a * T) - relative_decay_integral(b * T));
         const long double whole = k * (b - a) / (a * b);
-        return whole - k * (std::exp(-a * T) / a - std::exp(-b * T) / b);
+        return whole - k * (pik::exp(-a * T) / a - pik::exp(-b * T) / b);
     }
 
     // k^2 times a time: the second k multiplies last, so that only an I2t
@@ -87,8 +87,8 @@ struct Overdamped {
                      relative_decay_integral(2 * b * T)));
         const long double whole = k * (b - a) / a * (k * (b - a) / (2 * b * (a + b)));
         const long double tail =
-            k * (k * (std::exp(-2 * a * T) / (2 * a) - 2 * std::exp(-(a + b) * T) / (a + b) +
-                      std::exp(-2 * b * T) / (2 * b)));
+            k * (k * (pik::exp(-2 * a * T) / (2 * a) - 2 * pik::exp(-(a + b) * T) / (a + b) +
+                      pik::exp(-2 * b * T) / (2 * b)));
         return whole - tail;
     }
 };
@@ -101,7 +101,7 @@ struct Critical {
 
     long double rate() const { return alpha; }
 
-    long double current(long double t) const { return k * t * std::exp(-alpha * t); }
+    long double current(long double t) const { return k * t * pik::exp(-alpha * t); }
     long double peak_time(long double span) const { return std::fmin(1 / alpha, span); }
     long double slope(long double t) const { return k * pik::exp(-alpha * t) * (1 - alpha * t); }
 
@@ -115,14 +115,14 @@ struct Critical {
     // k/alpha^2 (1 - e^(-x)(1 + x)), x = alpha T, about 314 over the span.
     long double charge(long double T) const {
         const long double x = alpha * T;
-        return k / alpha / alpha * (1 - std::exp(-x) * (1 + x));
+        return k / alpha / alpha * (1 - pik::exp(-x) * (1 + x));
     }
 
     // k^2/(4 alpha^3) (1 - e^(-2x)(1 + 2x + 2x^2)), as (2 UC/Rt) times a charge:
     // k^2 alone can overflow where the integral does not.
     long double i2t(long double T) const {
         const long double x = alpha * T, scale = k / alpha;
-        return scale * (scale / (4 * alpha) * (1 - std::exp(-2 * x) * (1 + 2 * x + 2 * x * x)));
+        return scale * (scale / (4 * alpha) * (1 - pik::exp(-2 * x) * (1 + 2 * x + 2 * x * x)));
     }
 };
 
@@ -136,10 +136,10 @@ struct Oscillatory {
         : alpha(m.alpha()), wd(m.omega_d()), u(p.UC / p.L), w0_squared(alpha * alpha + wd * wd) {}
 
     long double current(long double t) const {
-        return u * std::exp(-alpha * t) * std::sin(wd * t) / wd;
+        return u * pik::exp(-alpha * t) * pik::sin(wd * t) / wd;
     }
     long double peak_time(long double span) const {
-        return std::fmin(std::atan2(wd, alpha) / wd, span);
+        return std::fmin(pik::atan2(wd, alpha) / wd, span);
     }
     // di/dt = u e^(-alpha t) (cos wd t - alpha sin(wd t)/wd).
     long double slope(long double t) const {
@@ -160,7 +160,7 @@ struct Oscillatory {
     // magnitudes is u/w0^2 (1 + q)/(1 - q), written with expm1 so that light
     // damping (q next to 1) keeps its digits.
     long double whole_abs_charge() const {
-        const long double m = std::expm1(-alpha * std::numbers::pi_v<long double> / wd);
+        const long double m = pik::expm1(-alpha * std::numbers::pi_v<long double> / wd);
         return u / w0_squared * ((2 + m) / -m);
     }
 
@@ -168,11 +168,11 @@ struct Oscillatory {
     // with 1 - cos th = 2 sin^2(th/2).
     long double charge(long double T) const {
         const long double theta = wd * T;
-        const long double s = std::sin(theta) / wd;
-        const long double half_sine = std::sin(theta / 2);
+        const long double s = pik::sin(theta) / wd;
+        const long double half_sine = pik::sin(theta / 2);
         return u / w0_squared *
-               (-std::expm1(-alpha * T) +
-                std::exp(-alpha * T) * (2 * half_sine * half_sine - alpha * s));
+               (-pik::expm1(-alpha * T) +
+                pik::exp(-alpha * T) * (2 * half_sine * half_sine - alpha * s));
     }
 
     // u^2/(4 w0^2) [(1 - e^(-2 alpha T))/alpha - 2 e^(-2 alpha T) S (alpha S + cos th)],
@@ -180,9 +180,9 @@ struct Oscillatory {
     // integral does not.
     long double i2t(long double T) const {
         const long double theta = wd * T;
-        const long double s = std::sin(theta) / wd;
+        const long double s = pik::sin(theta) / wd;
         const long double growth = 2 * T * relative_decay_integral(2 * alpha * T);
-        const long double tail = 2 * std::exp(-2 * alpha * T) * s * (alpha * s + std::cos(theta));
+        const long double tail = 2 * pik::exp(-2 * alpha * T) * s * (alpha * s + pik::cos(theta));
         const long double scale = u / std::sqrt(w0_squared);
         return scale * (scale * (growth - tail) / 4);
     }

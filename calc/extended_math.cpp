@@ -1,6 +1,7 @@
 #include "extended_math.h"
 
 #include "calc/exp_kernel.h"
+#include "calc/float_bits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -29,47 +30,17 @@
 namespace pik {
 namespace {
 
+using detail::double_power_of_two;
+using detail::opaque;
+using detail::power_of_two;
+using detail::to_integer;
+
 constexpr long double kInf = __builtin_infl();
 
 // Adding 1.5 * 2^63 to a value below 2^62 in magnitude rounds it to an integer (the
 // sum lies in [2^63, 2^64), where the unit in the last place is 1); subtracting it
 // again is exact.
 constexpr long double kRoundShifter = 0x1.8p63L;
-
-// nf must be an integer below 2^63 in magnitude, so the conversion is exact whatever
-// the rounding mode. FISTP avoids the control-word switch of a C++ cast.
-std::int64_t to_integer(long double nf) {
-    std::int64_t n;
-    asm("fistpll %0" : "=m"(n) : "t"(nf) : "st");
-    return n;
-}
-
-// 2^k for k in the normal exponent range [-16382, 16383], assembled from its bits.
-long double power_of_two(int k) {
-    const std::uint64_t significand = 1ULL << 63;
-    const std::uint16_t sign_exponent = static_cast<std::uint16_t>(k + 16383);
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
-    long double result;
-    std::memcpy(&result, bytes, sizeof result);
-    return result;
-}
-
-// 2^k for |k| <= 1022, built as a double: cheaper to load than an 80-bit value.
-double double_power_of_two(int k) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
-    double result;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
-}
-
-// Hides a value from constant folding, so that an overflowing or underflowing
-// operation on it happens at run time and raises its flag.
-long double opaque(long double x) {
-    asm volatile("" : "+t"(x));
-    return x;
-}
 
 // A value and the next 53 bits of it: hi + lo approximates the entry to 2^-86 or better.
 struct TableEntry {
@@ -505,8 +476,8 @@ void fast_sincos(long double x, long double& s, long double& c) {
             s = static_cast<long double>(sinq(static_cast<__float128>(x)));
             c = static_cast<long double>(cosq(static_cast<__float128>(x)));
         } else {
-            s = std::sin(x);  // NaN, raising invalid for an infinity
-            c = std::cos(x);
+            // NaN; an infinity gives one raising invalid.
+            s = c = std::isnan(x) ? x + x : opaque(x) - x;
         }
         return;
     }

@@ -17,7 +17,7 @@ long double fast_exp(long double x);
 // Sine and cosine of one argument, sharing the argument reduction. Arguments up
 // to 2^20 in magnitude take the fast path; larger finite ones are
 // computed in binary128 (GCC's libquadmath, the same on every platform) and
-// rounded; infinities and NaNs are passed to sinl/cosl.
+// rounded; infinities give NaN (raising invalid), NaNs themselves.
 void fast_sincos(long double x, long double& s, long double& c);
 
 inline long double fast_sin(long double x) {

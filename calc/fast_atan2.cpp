@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "calc/double_word.h"
+#include "calc/float_bits.h"
 
 // Table-driven arctangent after Gal and Bachelis ("An accurate elementary
 // mathematical library for the IEEE floating point standard", ACM TOMS 17(1),
@@ -38,36 +39,11 @@ constexpr long double kDirectLimit = 0.0625L;
 // Below 2^-40 the quotient's rounding is all there is: atan z = z (1 - z^2/3 ...).
 constexpr long double kTinyRatio = 0x1p-40L;
 
-// The exponent e of a finite nonzero x, 2^e <= |x| < 2^(e+1), read from its bits.
-// Subnormals are read as the smallest normal exponent; the scaling below still
-// brings them within range, as both coordinates are within 2^41 of each other.
-int exponent_of(long double x) {
-    std::uint16_t sign_exponent;
-    std::memcpy(&sign_exponent, reinterpret_cast<const unsigned char*>(&x) + 8,
-                sizeof sign_exponent);
-    const int biased = sign_exponent & 0x7FFF;
-    return (biased == 0 ? 1 : biased) - 16383;
-}
-
-// 2^k for k in the normal exponent range, assembled from its bits.
-long double power_of_two(int k) {
-    const std::uint64_t significand = 1ULL << 63;
-    const std::uint16_t sign_exponent = static_cast<std::uint16_t>(k + 16383);
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
-    long double result;
-    std::memcpy(&result, bytes, sizeof result);
-    return result;
-}
-
 // The nearest integer to 0 <= v < 2^62, without the control-word switch of a C++
 // cast: adding 1.5 * 2^63 rounds v to an integer, and FISTP stores it exactly.
 int nearest_integer(long double v) {
     const long double rounded = (v + 0x1.8p63L) - 0x1.8p63L;
-    std::int64_t n;
-    asm("fistpll %0" : "=m"(n) : "t"(rounded) : "st");
-    return static_cast<int>(n);
+    return static_cast<int>(detail::to_integer(rounded));
 }
 
 // atan u - u for |u| <= 1/1024: -u^3/3 + u^5/5 - u^7/7, the next term below 2^-83 u.
@@ -118,12 +94,32 @@ long double subtract_from(long double chi, long double clo, detail::DoubleWord a
     return d.hi + ((d.lo + clo) - a.lo);
 }
 
+// The cases of C's Annex F: a zero or an infinite coordinate, or a NaN.
+long double atan2_special(long double y, long double x) {
+    if (std::isnan(x) || std::isnan(y)) return x + y;
+    const bool x_negative = std::signbit(x);
+    long double angle;  // the magnitude, in [0, pi]
+    if (std::isinf(y)) {
+        if (!std::isinf(x))
+            angle = kPiOver2Hi;
+        else if (x_negative)
+            angle = kPiHi - (kPiHi * 0.25L - (kPiLo - kPiLo * 0.25L));  // 3 pi/4, rounded once
+        else
+            angle = kPiOver2Hi * 0.5L;  // pi/4
+    } else if (y == 0 || std::isinf(x)) {
+        angle = x_negative ? kPiHi : 0;
+    } else {
+        angle = kPiOver2Hi;  // x = 0
+    }
+    return std::copysign(angle, y);
+}
+
 }  // namespace
 
 long double fast_atan2(long double y, long double x) {
     const long double ax = std::fabs(x);
     const long double ay = std::fabs(y);
-    if (!(std::isfinite(ax) && std::isfinite(ay)) || ax == 0 || ay == 0) return atan2l(y, x);
+    if (!(std::isfinite(ax) && std::isfinite(ay)) || ax == 0 || ay == 0) return atan2_special(y, x);
 
     const bool steep = ay > ax;  // |angle from the x axis| above pi/4
     long double num = steep ? ax : ay;
@@ -146,7 +142,7 @@ long double fast_atan2(long double y, long double x) {
     // underflow: outside [2^-16000, 2^16000] scale den into [1, 2) (below 1 from a
     // subnormal), exactly; num >= 2^-41 den stays in range with it.
     if (den > 0x1p16000L || den < 0x1p-16000L) {
-        const long double scale = power_of_two(-exponent_of(den));
+        const long double scale = detail::power_of_two(-detail::exponent_of(den));
         num *= scale;
         den *= scale;
     }

@@ -7,6 +7,7 @@
 #include "calc/double_word.h"
 #include "calc/exp_kernel.h"
 #include "calc/extended_math.h"
+#include "calc/float_bits.h"
 
 // Tang's scheme for expm1 (P. T. P. Tang, "Table-driven implementation of the
 // expm1 function in IEEE floating-point arithmetic", ACM TOMS 18(2), 1992):
@@ -31,14 +32,6 @@ constexpr long double kInverseFactorial[] = {
     1.0L / 6,          1.0L / 24,          1.0L / 120,          1.0L / 720,      1.0L / 5040,
     1.0L / 40320,      1.0L / 362880,      1.0L / 3628800,      1.0L / 39916800, 1.0L / 479001600,
     1.0L / 6227020800, 1.0L / 87178291200, 1.0L / 1307674368000};
-
-// 2^k for |k| <= 1022 as a double, assembled from its bits.
-double power_of_two(int k) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
-    double result;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
-}
 
 // e^x - 1 = x + x^2/2 + x^3 (1/3! + x/4! + ... + x^12/15!) for |x| < 1/4: the first
 // omitted term, x^16/16!, is below 2^-74 |x|. x^2 is formed exactly, and x + x^2/2
@@ -71,9 +64,10 @@ long double fast_expm1(long double x) {
     const auto [hi, lo, k] = detail::exp_parts(x);
     // hi is a double in [1, 2): for -11 <= k <= 63, hi - 2^-k fits in 64 bits, so
     // the subtraction is exact, and (hi - 2^-k) + lo rounds once.
-    if (k < -11) return (hi + lo) * power_of_two(k) - 1.0L;
-    if (k > 63) return (hi + (lo - power_of_two(-k))) * power_of_two(k);
-    return ((hi - power_of_two(-k)) + lo) * power_of_two(k);
+    if (k < -11) return (hi + lo) * detail::double_power_of_two(k) - 1.0L;
+    if (k > 63)
+        return (hi + (lo - detail::double_power_of_two(-k))) * detail::double_power_of_two(k);
+    return ((hi - detail::double_power_of_two(-k)) + lo) * detail::double_power_of_two(k);
 }
 
 }  // namespace pik

@@ -26,7 +26,7 @@ long double DecayPiece::integral(int power, long double T) const {
 // |i| = level at t0 + (L/R) ln(|i0| / level).
 std::optional<long double> DecayPiece::last_time_at_least(long double level) const {
     if (!(std::fabs(i0_) >= level)) return std::nullopt;
-    return std::fmin(start() + L_ / R_ * std::log(std::fabs(i0_) / level), end());
+    return std::fmin(start() + L_ / R_ * pik::log(std::fabs(i0_) / level), end());
 }
 
 long double Pulse::current(long double t) const {

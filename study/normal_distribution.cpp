@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "calc/fast_erfc.h"
+#include "calc/fast_log.h"
+
 namespace pik::study {
 
 namespace {
@@ -58,11 +61,11 @@ constexpr double kTailB[8] = {1.0,
 double inverse_normal_cdf(double p) {
     const double q = p - 0.5;
     if (std::fabs(q) <= 0.425) return q * ratio(kCentralA, kCentralB, 0.180625 - q * q);
-    double r = std::sqrt(-std::log(q < 0 ? p : 1.0 - p));
+    double r = std::sqrt(-fast_log(q < 0 ? p : 1.0 - p));
     const double z = r <= 5.0 ? ratio(kNearA, kNearB, r - 1.6) : ratio(kTailA, kTailB, r - 5.0);
     return q < 0 ? -z : z;
 }
 
-double normal_cdf(double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); }
+double normal_cdf(double z) { return 0.5 * static_cast<double>(fast_erfc(-z / std::sqrt(2.0))); }
 
 }  // namespace pik::study

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "calc/extended_math.h"
+#include "calc/fast_log.h"
 #include "command/number_text.h"
 
 namespace pik::study {
@@ -62,8 +64,8 @@ Sweep Sweep::parse(std::string_view sweep_text, std::string_view separator) {
     if (parts.size() == 4) {
         if (!(s.from_ > 0 && s.to_ > 0))
             reject(sweep_text, "a logarithmic sweep needs FROM and TO above zero");
-        s.log_from_ = std::log(s.from_);
-        s.log_to_ = std::log(s.to_);
+        s.log_from_ = fast_log(s.from_);
+        s.log_to_ = fast_log(s.to_);
     } else {
         try {
             s.linear_.emplace(read_decimal(parts[0], separator), read_decimal(parts[1], separator),
@@ -81,7 +83,7 @@ std::string Sweep::text(long long index) const {
     long double value = index == 0 ? from_
                         : index == intervals
                             ? to_
-                            : std::exp(log_from_ + (log_to_ - log_from_) *
+                            : fast_exp(log_from_ + (log_to_ - log_from_) *
                                                        static_cast<long double>(index) / intervals);
     return write_rounded(value, kLogSweepDigits, separator_);
 }

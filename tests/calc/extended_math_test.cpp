@@ -1,4 +1,5 @@
-// fast_exp, fast_sincos, fast_expm1 and fast_atan2 against binary128 references (libquadmath),
+// fast_exp, fast_sincos, fast_expm1, fast_atan2, fast_log, fast_log1p and fast_erfc against
+// binary128 references (libquadmath),
 // whose error is far below an ulp of long double, over random and structured inputs per range; the
 // special values; and the sticky flags they leave after ordinary arguments.
 
@@ -16,13 +17,18 @@
 
 #include "calc/extended_math.h"
 #include "calc/fast_atan2.h"
+#include "calc/fast_erfc.h"
 #include "calc/fast_expm1.h"
+#include "calc/fast_log.h"
 
 namespace pik {
 namespace {
 
 // Correct rounding would give at most 0.5; the kernels add a little to that.
 constexpr double kMaxUlp = 0.55;
+// erfc's regions each end in one rounding, but the series' and the Taylor steps'
+// own errors add to it (0.76 ulp the largest seen here).
+constexpr double kMaxErfcUlp = 0.8;
 
 using Quad = __float128;
 
@@ -451,13 +457,13 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"WholeRange", independent(32000), 20000}),
     point_case_name);
 
-TEST(FastAtan2, SpecialValuesAsAtan2l) {
+TEST(FastAtan2, SpecialValuesAsBinary128) {
     const long double inf = std::numeric_limits<long double>::infinity();
     const long double values[] = {0.0L, -0.0L, inf, -inf, 1.0L, -1.0L, LDBL_MAX, -LDBL_MIN};
     for (long double y : values)
         for (long double x : values) {
             const long double got = fast_atan2(y, x);
-            const long double want = atan2l(y, x);
+            const long double want = static_cast<long double>(atan2q(y, x));
             EXPECT_EQ(got, want) << describe(y) << ", " << describe(x);
             EXPECT_EQ(std::signbit(got), std::signbit(want)) << describe(y) << ", " << describe(x);
         }
@@ -476,6 +482,261 @@ TEST(FastAtan2, RaisesNoFaultFlags) {
         fast_atan2(y, x);
         EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO))
             << describe(y) << ", " << describe(x);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// log and log1p
+
+namespace {
+
+// Positive x only: +2^e with e uniform in [lo, hi].
+Generator positive_log_uniform(long double lo, long double hi) {
+    return [=](std::mt19937_64& g) {
+        return std::exp2(std::uniform_real_distribution<long double>(lo, hi)(g));
+    };
+}
+
+// 1 + d with |d| = 2^e, e uniform in [lo, hi], either sign.
+Generator one_plus_log_uniform(long double lo, long double hi) {
+    const Generator d = log_uniform(lo, hi);
+    return [=](std::mt19937_64& g) { return 1 + d(g); };
+}
+
+// A few ulps around m/128 (m in [lo, hi]) times 2^e, e in [-20, 20]: the table's
+// points and the halving limit 1.5.
+Generator around_sevenths_of_binades(int lo, int hi) {
+    return [=](std::mt19937_64& g) {
+        const int m = std::uniform_int_distribution<int>(lo, hi)(g);
+        const int e = std::uniform_int_distribution<int>(-20, 20)(g);
+        const int offset = std::uniform_int_distribution<int>(-3, 3)(g);
+        return std::ldexp(near_multiple(Quad(1) / 128, m, offset), e);
+    };
+}
+
+}  // namespace
+
+class LogAccuracy : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(LogAccuracy, WithinBoundOfBinary128Reference) {
+    const RangeCase& c = GetParam();
+    std::mt19937_64 g(97531);
+    Worst worst;
+    for (int i = 0; i < c.count; ++i) {
+        const long double x = c.generate(g);
+        worst.update(ulp_error(fast_log(x), logq(x)), x);
+    }
+    EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, LogAccuracy,
+    ::testing::Values(RangeCase{"UnitBinades", uniform(0.5L, 4), 20000},
+                      // log x near 0: 1 + d down to the last bit of 1.
+                      RangeCase{"NearOne", one_plus_log_uniform(-64, -7), 20000},
+                      RangeCase{"AroundTablePoints", around_sevenths_of_binades(96, 192), 20000},
+                      RangeCase{"AroundHalvingLimit", around_sevenths_of_binades(192, 192), 5000},
+                      RangeCase{"WholeNormalRange", positive_log_uniform(-16382, 16383.9L), 20000},
+                      RangeCase{"Subnormal", positive_log_uniform(-16445, -16382), 10000}),
+    case_name);
+
+class Log1pAccuracy : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(Log1pAccuracy, WithinBoundOfBinary128Reference) {
+    const RangeCase& c = GetParam();
+    std::mt19937_64 g(86420);
+    Worst worst;
+    for (int i = 0; i < c.count; ++i) {
+        const long double x = c.generate(g);
+        worst.update(ulp_error(fast_log1p(x), log1pq(x)), x);
+    }
+    EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, Log1pAccuracy,
+    ::testing::Values(RangeCase{"Tiny", log_uniform(-16440, -36), 10000},
+                      // Both sides of the series' limit 2^-34.
+                      RangeCase{"AroundSeriesLimit", log_uniform(-36, -32), 20000},
+                      RangeCase{"Small", log_uniform(-32, -1), 20000},
+                      RangeCase{"NearMinusOne", one_plus_log_uniform(-64, -2), 10000},
+                      RangeCase{"Moderate", uniform(-0.99L, 100), 10000},
+                      RangeCase{"Large", positive_log_uniform(0, 16383.9L), 10000}),
+    case_name);
+
+TEST(FastLog, SpecialValuesAndFlags) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    struct Special {
+        long double x;
+        long double log;  // NaN where the result is NaN
+        long double log1p;
+        int flag;  // the fault flag log raises, 0 for none
+    };
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const Special cases[] = {
+        {1.0L, 0.0L, static_cast<long double>(log1pq(1)), 0},
+        {0.0L, -inf, 0.0L, FE_DIVBYZERO},
+        {-0.0L, -inf, -0.0L, FE_DIVBYZERO},
+        {inf, inf, inf, 0},
+        {-1.0L, nan, -inf, FE_INVALID},
+        {-inf, nan, nan, FE_INVALID},
+        {nan, nan, nan, 0},
+    };
+    for (const Special& c : cases) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const long double got = fast_log(c.x);
+        if (std::isnan(c.log))
+            EXPECT_TRUE(std::isnan(got)) << describe(c.x);
+        else
+            EXPECT_EQ(got, c.log) << describe(c.x);
+        if (c.flag != 0)
+            EXPECT_TRUE(std::fetestexcept(c.flag)) << describe(c.x);
+        else
+            EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO))
+                << describe(c.x);
+        const long double got1p = fast_log1p(c.x);
+        if (std::isnan(c.log1p)) {
+            EXPECT_TRUE(std::isnan(got1p)) << describe(c.x);
+        } else {
+            EXPECT_EQ(got1p, c.log1p) << describe(c.x);
+            EXPECT_EQ(std::signbit(got1p), std::signbit(c.log1p)) << describe(c.x);
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_EQ(fast_log1p(-1.0L), -inf);
+    EXPECT_TRUE(std::fetestexcept(FE_DIVBYZERO));
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_TRUE(std::isnan(fast_log1p(-1.5L)));
+    EXPECT_TRUE(std::fetestexcept(FE_INVALID));
+    for (long double x : {LDBL_MAX, LDBL_MIN, std::numeric_limits<long double>::denorm_min(), 0.75L,
+                          1.5L, 1e-30L}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile long double a = fast_log(x);
+        volatile long double b = fast_log1p(x);
+        volatile long double c = fast_log1p(-std::fmin(x, 1.0L) / 2);
+        (void)a, (void)b, (void)c;
+        EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO)) << describe(x);
+    }
+}
+
+// The double overload rounds once: every result is the double nearest the exact value.
+struct DoubleRangeCase {
+    std::string name;
+    std::function<double(std::mt19937_64&)> generate;
+};
+
+void PrintTo(const DoubleRangeCase& c, std::ostream* os) { *os << c.name; }
+
+class LogOfDouble : public ::testing::TestWithParam<DoubleRangeCase> {};
+
+TEST_P(LogOfDouble, CorrectlyRounded) {
+    std::mt19937_64 g(11235);
+    int wrong = 0;
+    double first_wrong = 0;
+    for (int i = 0; i < 100000; ++i) {
+        const double x = GetParam().generate(g);
+        if (fast_log(x) != static_cast<double>(logq(x)) && wrong++ == 0) first_wrong = x;
+    }
+    EXPECT_EQ(wrong, 0) << "first at x = " << describe(first_wrong);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, LogOfDouble,
+    ::testing::Values(
+        // The normal distribution's tails draw log p for p in (0, 0.075].
+        DoubleRangeCase{
+            "UnitInterval",
+            [](std::mt19937_64& g) { return std::uniform_real_distribution<double>(0, 1)(g); }},
+        DoubleRangeCase{"NearOne",
+                        [](std::mt19937_64& g) {
+                            return 1 + std::ldexp(std::uniform_real_distribution<double>(-1, 1)(g),
+                                                  -std::uniform_int_distribution<int>(1, 52)(g));
+                        }},
+        DoubleRangeCase{"WholeRange",
+                        [](std::mt19937_64& g) {
+                            return std::ldexp(std::uniform_real_distribution<double>(1, 2)(g),
+                                              std::uniform_int_distribution<int>(-1074, 1023)(g));
+                        }}),
+    [](const ::testing::TestParamInfo<DoubleRangeCase>& info) { return info.param.name; });
+
+TEST(FastLog, DoubleSpecialValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(fast_log(0.0), -inf);
+    EXPECT_EQ(fast_log(inf), inf);
+    EXPECT_EQ(fast_log(1.0), 0.0);
+    EXPECT_TRUE(std::isnan(fast_log(-2.0)));
+    EXPECT_TRUE(std::isnan(fast_log(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// ---------------------------------------------------------------------------------
+// erfc
+
+namespace {
+
+// A few ulps around j/32 +- 1/64 for j in [16, 128]: the edges of the Taylor steps.
+Generator around_taylor_edges() {
+    return [](std::mt19937_64& g) {
+        const int m = std::uniform_int_distribution<int>(32, 256)(g);
+        const int offset = std::uniform_int_distribution<int>(-3, 3)(g);
+        const long double x = near_multiple(Quad(1) / 64, m, offset);
+        return (g() & 1) != 0 ? -x : x;
+    };
+}
+
+}  // namespace
+
+class ErfcAccuracy : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(ErfcAccuracy, WithinBoundOfBinary128Reference) {
+    const RangeCase& c = GetParam();
+    std::mt19937_64 g(31415);
+    Worst worst;
+    for (int i = 0; i < c.count; ++i) {
+        const long double x = c.generate(g);
+        worst.update(ulp_error(fast_erfc(x), erfcq(x)), x);
+    }
+    EXPECT_LT(worst.error, kMaxErfcUlp) << "at x = " << describe(worst.at);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, ErfcAccuracy,
+    ::testing::Values(RangeCase{"Tiny", log_uniform(-16440, -8), 10000},
+                      // The series and both sides of its limit 1/2.
+                      RangeCase{"Series", uniform(-0.5L, 0.5L), 20000},
+                      RangeCase{"AroundSeriesLimit", uniform(0.45L, 0.55L), 10000},
+                      RangeCase{"AroundMinusSeriesLimit", uniform(-0.55L, -0.45L), 10000},
+                      RangeCase{"TaylorSteps", uniform(0.5L, 4), 20000},
+                      RangeCase{"NegativeTaylorSteps", uniform(-4, -0.5L), 10000},
+                      RangeCase{"AroundTaylorEdges", around_taylor_edges(), 20000},
+                      // The continued fraction and the steps of its depth.
+                      RangeCase{"AroundFractionStart", uniform(3.9L, 4.1L), 10000},
+                      RangeCase{"FractionDepths", uniform(4, 20), 20000},
+                      RangeCase{"NegativeFraction", uniform(-12, -4), 10000},
+                      RangeCase{"Large", uniform(20, 104), 10000},
+                      // Where the exponent is shifted, and where results turn subnormal.
+                      RangeCase{"AroundShift", uniform(104.5L, 105.2L), 10000},
+                      RangeCase{"NormalToSubnormal", uniform(106.3L, 106.8L), 10000}),
+    case_name);
+
+TEST(FastErfc, SpecialValuesAndFlags) {
+    const long double inf = std::numeric_limits<long double>::infinity();
+    EXPECT_EQ(fast_erfc(0.0L), 1.0L);
+    EXPECT_EQ(fast_erfc(-0.0L), 1.0L);
+    EXPECT_EQ(fast_erfc(inf), 0.0L);
+    EXPECT_EQ(fast_erfc(-inf), 2.0L);
+    EXPECT_TRUE(std::isnan(fast_erfc(std::numeric_limits<long double>::quiet_NaN())));
+    for (long double x : {-1e4000L, -30.0L, -2.0L, 1e-3000L, 0.5L, 3.0L, 50.0L, 106.7L}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile long double e = fast_erfc(x);
+        (void)e;
+        EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO)) << describe(x);
+    }
+    // Below half the smallest subnormal: 0, raising underflow.
+    for (long double x : {106.8L, 200.0L, 1e4000L}) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(fast_erfc(x), 0.0L) << describe(x);
+        EXPECT_TRUE(std::fetestexcept(FE_UNDERFLOW)) << describe(x);
+        EXPECT_FALSE(std::fetestexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO)) << describe(x);
     }
 }
 
