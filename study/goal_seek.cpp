@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "calc/brent_root.h"
+#include "calc/extended_math.h"
+#include "calc/fast_log.h"
 #include "command/number_text.h"
 #include "study/tolerance_study.h"
 
@@ -34,7 +36,7 @@ long double scan_point(long double low, long double high, int i, int n) {
     if (i == 0) return low;
     if (i == n) return high;
     const long double f = static_cast<long double>(i) / static_cast<long double>(n);
-    if (low > 0) return std::exp(std::log(low) + f * (std::log(high) - std::log(low)));
+    if (low > 0) return fast_exp(fast_log(low) + f * (fast_log(high) - fast_log(low)));
     return low + f * (high - low);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "calc/extended_math.h"
+#include "calc/fast_log.h"
 #include "study/goal_seek.h"
 
 namespace pik::study {
@@ -41,14 +43,14 @@ std::vector<InputSensitivity> sensitivities(const TPulseParams& checked,
             for (std::size_t k = 0; k < s.elasticity.size(); ++k)
                 if (figures_of(at)[k] != 0) s.elasticity[k] = 0.0L;
         } else if (at.ok()) {
-            const SampleResult up = beside(std::exp(kElasticityStep));
-            const SampleResult down = beside(std::exp(-kElasticityStep));
+            const SampleResult up = beside(fast_exp(kElasticityStep));
+            const SampleResult down = beside(fast_exp(-kElasticityStep));
             if (up.ok() && down.ok()) {
                 const std::array<long double, 3> y_up = figures_of(up), y_down = figures_of(down);
                 for (std::size_t k = 0; k < s.elasticity.size(); ++k)
                     if (y_up[k] > 0 && y_down[k] > 0)
                         s.elasticity[k] =
-                            (std::log(y_up[k]) - std::log(y_down[k])) / (2 * kElasticityStep);
+                            (fast_log(y_up[k]) - fast_log(y_down[k])) / (2 * kElasticityStep);
             }
         }
         result.push_back(s);

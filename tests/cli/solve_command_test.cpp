@@ -287,8 +287,11 @@ TEST(Sensitivity, TableAndJsonAgree) {
             ASSERT_EQ(f.size(), 4u) << rows[i + 1];
             EXPECT_EQ(f[0], s.inputs[i]);
             const char* keys[] = {"exact_peak.current_A", "exact_peak.time_s", "i2t_A2s"};
+            // The table's 17 digits of the long double, read as a double, can round
+            // once more than the JSON's double: within an ulp of it.
             for (int k = 0; k < 3; ++k)
-                EXPECT_EQ(std::stod(f[k + 1]), sensitivity[s.inputs[i]][keys[k]].get<double>())
+                EXPECT_DOUBLE_EQ(std::stod(f[k + 1]),
+                                 sensitivity[s.inputs[i]][keys[k]].get<double>())
                     << rows[i + 1];
         }
         EXPECT_NEAR(sensitivity[s.voltage]["exact_peak.current_A"].get<double>(), 1, 1e-9);
