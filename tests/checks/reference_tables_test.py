@@ -13,13 +13,14 @@ TOOLS = sys.argv.pop(1) if len(sys.argv) > 1 else "tools"
 SOURCE = sys.argv.pop(1) if len(sys.argv) > 1 else "."
 
 
-def run(tool, text):
-    """The tool's --check on `text` written to a file: its status and report."""
+def run(tool, arguments, text):
+    """The tool run with `arguments` and the path of `text` written to a file:
+    its status and report."""
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "table.cpp")
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
-        done = subprocess.run([sys.executable, os.path.join(TOOLS, tool + ".py"), "--check", path],
+        done = subprocess.run([sys.executable, os.path.join(TOOLS, tool + ".py"), *arguments, path],
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         return done.returncode, done.stdout.decode()
 
@@ -74,49 +75,61 @@ const PulseCase kPulseCases[] = {
 };
 """
 
-
-class ExtendedMathTables(unittest.TestCase):
-    CASES = [
-        # name, replaced text, its replacement, exit status, a text the report must hold
-        ("as committed", "", "", 0, "0 differ"),
+# Each tool with its --check arguments, the text it checks (a committed file, or
+# the cases above) and the cases: a name, the text replaced and its replacement
+# ("" for the text as it is), the exit status, texts the report must hold and
+# texts it must not.
+TABLES = [
+    ("extended_math_tables", ["--check"], lambda: read("calc/extended_math.cpp"), [
+        ("as committed", "", "", 0, ["0 differ"], []),
         ("last bit of a table's high part", "{0x1.0163da9fb3335p+0,", "{0x1.0163da9fb3336p+0,", 1,
-         "kExp2Table[1]:"),
+         ["kExp2Table[1]:"], []),
         ("sign of a table's low part", "{0x1.ff621e3800000p-1, -0x1.a4a08715ef0b9p-35}",
-         "{0x1.ff621e3800000p-1, 0x1.a4a08715ef0b9p-35}", 1, "kSinTable[31]:"),
+         "{0x1.ff621e3800000p-1, 0x1.a4a08715ef0b9p-35}", 1, ["kSinTable[31]:"], []),
         ("last bit of a split constant", "kPi3 = 0x1.8a2e037074p-86", "kPi3 = 0x1.8a2e037075p-86", 1,
-         "kPi3: 0x1.8a2e037075p-86 written"),
+         ["kPi3: 0x1.8a2e037075p-86 written"], []),
         ("last bit of a long double constant", "kPi4 = -0xb.b5bf6c7ddd660cep-130L",
-         "kPi4 = -0xb.b5bf6c7ddd660cfp-130L", 1, "kPi4:"),
+         "kPi4 = -0xb.b5bf6c7ddd660cfp-130L", 1, ["kPi4:"], []),
         ("a constant gone", "constexpr double kLn2Lo", "constexpr double kLn2Low", 1,
-         "kLn2Lo: no 'constexpr double kLn2Lo'"),
-    ]
+         ["kLn2Lo: no 'constexpr double kLn2Lo'"], []),
+    ]),
+    ("log_erfc_tables", ["--check", "log"], lambda: read("calc/log_table.inc"), [
+        ("as committed", "", "", 0, ["97 entries compared, 0 differ"], []),
+        ("last bit of a low part", "{-0x1.1bf99635a6b95p-2, 0x1.12aeb84249223p-57}",
+         "{-0x1.1bf99635a6b95p-2, 0x1.12aeb84249224p-57}", 1, ["entry 1:"], []),
+    ]),
+    ("log_erfc_tables", ["--check", "erfc"], lambda: read("calc/erfc_table.inc"), [
+        ("as committed", "", "", 0, ["113 entries compared, 0 differ"], []),
+        ("an entry gone", "    {{0x1.", "    // {{0x1.", 1, ["entries compared"], ["0 differ"]),
+    ]),
+    ("pulse_references", ["--check"], lambda: PULSE_CASES, [
+        ("each wrong case reported", "", "", 1,
+         ["PeakCurrentOffInThe17thDigit: current 696.68078480054453542L written",
+          "ChargeOff: charge 0.3000000000001L written",
+          "WrongRegime: regime Overdamped written, CriticallyDamped computed",
+          "InputChangedUnderItsReference: regime CriticallyDamped written, Oscillatory",
+          "5 cases read, 5 references compared, 4 cases differ"],
+         ["Right:", "PeakCurrentOffInThe17thDigit: time"]),
+    ]),
+    ("pulse_references", ["--check"], lambda: "TPulseParams initial_params() {\n}\n", [
+        ("no case read", "", "", 1, [], []),
+    ]),
+]
 
-    def test_cases(self):
-        source = read("calc/extended_math.cpp")
-        for name, old, new, status, text in self.CASES:
-            with self.subTest(name):
-                self.assertTrue(old in source, f"{old!r} is not in calc/extended_math.cpp")
-                code, report = run("extended_math_tables", source.replace(old, new, 1))
-                self.assertEqual(code, status, report)
-                self.assertIn(text, report)
 
-
-class PulseReferences(unittest.TestCase):
-    def test_each_wrong_case_is_reported(self):
-        code, report = run("pulse_references", PULSE_CASES)
-        self.assertEqual(code, 1, report)
-        for text in ["PeakCurrentOffInThe17thDigit: current 696.68078480054453542L written",
-                     "ChargeOff: charge 0.3000000000001L written",
-                     "WrongRegime: regime Overdamped written, CriticallyDamped computed",
-                     "InputChangedUnderItsReference: regime CriticallyDamped written, Oscillatory",
-                     "5 cases read, 5 references compared, 4 cases differ"]:
-            self.assertIn(text, report)
-        self.assertNotIn("Right:", report)
-        self.assertNotIn("PeakCurrentOffInThe17thDigit: time", report)
-
-    def test_no_case_read_fails(self):
-        code, report = run("pulse_references", "TPulseParams initial_params() {\n}\n")
-        self.assertEqual(code, 1, report)
+class ReferenceTables(unittest.TestCase):
+    def test_tables(self):
+        for tool, arguments, text, cases in TABLES:
+            source = text()
+            for name, old, new, status, present, absent in cases:
+                with self.subTest(tool=tool, case=name):
+                    self.assertTrue(old in source, f"{old!r} is not in {tool}'s text")
+                    code, report = run(tool, arguments, source.replace(old, new, 1))
+                    self.assertEqual(code, status, report)
+                    for t in present:
+                        self.assertIn(t, report)
+                    for t in absent:
+                        self.assertNotIn(t, report)
 
 
 if __name__ == "__main__":
