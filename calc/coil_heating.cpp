@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "calc/fast_expm1.h"
+
 namespace pik {
 
 namespace {
@@ -43,7 +45,7 @@ long double coil_temperature_rise_K(const CoilWire& wire, long double i2t_A2s) {
     const long double exponent = m.alpha_per_K * m.resistivity_ohm_m * i2t_A2s /
                                  (m.density_kg_per_m3 * m.specific_heat_J_per_kg_K * a * a);
     // expm1: a small rise keeps its digits.
-    return std::expm1(exponent) / m.alpha_per_K;
+    return fast_expm1(exponent) / m.alpha_per_K;
 }
 
 long double coil_hot_resistance_ohm(const CoilWire& wire, long double cold_ohm,
