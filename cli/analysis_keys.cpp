@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "calc/analysis.h"
+#include "cli/analysis_sink.h"
+#include "cli/json_number.h"
 #include "command/calculate.h"
 #include "json_output.h"
 #include "study/study_point.h"
@@ -54,6 +56,31 @@ void collect_values(const json& object, const std::string& prefix, std::vector<s
             keys.push_back(path);
     }
 }
+
+// Records the numbers of the requested paths, as number_at would read them
+// from the JSON object, without building it: a study asks for them once a
+// sample.
+class FigureSink final : public AnalysisSink {
+  public:
+    FigureSink(const std::vector<std::string>& keys, std::optional<double>* figures)
+        : keys_(keys), figures_(figures) {}
+
+    void number(std::string_view path, long double v) override { record(path, json_number(v)); }
+    void value(std::string_view path, const AnalysisValue& v) override {
+        if (v.available()) record(path, json_number(*v.value));
+    }
+    void text(std::string_view /*path*/, const char* /*text*/) override {}
+    void boolean(std::string_view /*path*/, bool /*b*/) override {}
+
+  private:
+    void record(std::string_view path, std::optional<double> number) {
+        for (std::size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i] == path) figures_[i] = number;
+    }
+
+    const std::vector<std::string>& keys_;
+    std::optional<double>* figures_;
+};
 
 }  // namespace
 
@@ -122,8 +149,10 @@ void require_numeric_key(std::string_view option, const std::string& key, bool c
 study::FigureFunction figure_function(std::vector<std::string> keys, bool capacitor) {
     return [keys = std::move(keys), capacitor](const TPulseParams& p, const CircuitOptions& circuit,
                                                std::vector<std::optional<double>>& figures) {
-        const json object = analysis_object(p, capacitor, circuit);
-        for (const std::string& key : keys) figures.push_back(number_at(object, key));
+        const std::size_t first = figures.size();
+        figures.resize(first + keys.size());
+        FigureSink sink(keys, figures.data() + first);
+        write_analysis(sink, analyse_pulse(p, capacitor, circuit, false));
     };
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/analysis_sink.h"
 #include "cli/inputs_json.h"
 #include "cli/json_number.h"
 #include "cli/source_name.h"
@@ -36,18 +37,18 @@ class Values {
   public:
     explicit Values(json& unavailable) : unavailable_(unavailable) {}
 
-    json number(const std::string& path, long double v) {
+    json number(std::string_view path, long double v) {
         if (const std::optional<double> d = json_number(v)) return *d;
-        unavailable_[path] = "beyond the range of a JSON number";
+        unavailable_[std::string(path)] = "beyond the range of a JSON number";
         return nullptr;
     }
-    json value(const std::string& path, const AnalysisValue& v) {
+    json value(std::string_view path, const AnalysisValue& v) {
         if (v.available()) return number(path, *v.value);
-        unavailable_[path] = escape_text(v.reason);
+        unavailable_[std::string(path)] = escape_text(v.reason);
         return nullptr;
     }
-    json none(const std::string& path, const char* reason) {
-        unavailable_[path] = reason;
+    json none(std::string_view path, const char* reason) {
+        unavailable_[std::string(path)] = reason;
         return nullptr;
     }
 
@@ -71,7 +72,7 @@ constexpr const char* kSwitchingKeys[] = {"reversal",
                                           "crowbar_current_A",
                                           "diode_i2t_A2s"};
 
-void add_switching(json& j, Values& values, const PulseAnalysis& a) {
+void add_switching(AnalysisSink& sink, const PulseAnalysis& a) {
     const AnalysisValue* fields[] = {&a.reversal,
                                      &a.bank_voltage_min_V,
                                      &a.bank_voltage_min_time_s,
@@ -85,8 +86,7 @@ void add_switching(json& j, Values& values, const PulseAnalysis& a) {
                                      &a.crowbar_current_A,
                                      &a.diode_i2t_A2s};
     static_assert(std::size(fields) == std::size(kSwitchingKeys));
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        j[kSwitchingKeys[i]] = values.value(kSwitchingKeys[i], *fields[i]);
+    for (std::size_t i = 0; i < std::size(fields); ++i) sink.value(kSwitchingKeys[i], *fields[i]);
 }
 
 // The ratings a fuse, thyristor or diode is chosen by: I2t over the first
@@ -99,7 +99,7 @@ constexpr const char* kRatingKeys[] = {"i2t_10ms_A2s",
                                        "di_dt_max_A_per_s",
                                        "di_dt_max_time_s"};
 
-void add_ratings(json& j, Values& values, const PulseAnalysis& a) {
+void add_ratings(AnalysisSink& sink, const PulseAnalysis& a) {
     const AnalysisValue* fields[] = {&a.i2t_10ms_A2s,
                                      &a.i2t_8_3ms_A2s,
                                      &a.equivalent_half_sine_10ms_A,
@@ -107,48 +107,44 @@ void add_ratings(json& j, Values& values, const PulseAnalysis& a) {
                                      &a.di_dt_max_A_per_s,
                                      &a.di_dt_max_time_s};
     static_assert(std::size(fields) == std::size(kRatingKeys));
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        j[kRatingKeys[i]] = values.value(kRatingKeys[i], *fields[i]);
+    for (std::size_t i = 0; i < std::size(fields); ++i) sink.value(kRatingKeys[i], *fields[i]);
 }
 
 // The coil's adiabatic heating by the whole pulse (--wire, --wire-area).
 constexpr const char* kCoilKeys[] = {"coil_temperature_rise_K", "coil_resistance_hot_ohm"};
 
-void add_coil(json& j, Values& values, const PulseAnalysis& a) {
+void add_coil(AnalysisSink& sink, const PulseAnalysis& a) {
     const AnalysisValue* fields[] = {&a.coil_temperature_rise_K, &a.coil_resistance_hot_ohm};
     static_assert(std::size(fields) == std::size(kCoilKeys));
-    for (std::size_t i = 0; i < std::size(fields); ++i)
-        j[kCoilKeys[i]] = values.value(kCoilKeys[i], *fields[i]);
+    for (std::size_t i = 0; i < std::size(fields); ++i) sink.value(kCoilKeys[i], *fields[i]);
 }
 
-void add_analysis(json& j, Values& values, const PulseAnalysis& a) {
-    j["exact_peak"] = {{"current_A", values.value("exact_peak.current_A", a.exact_peak_current_A)},
-                       {"time_s", values.value("exact_peak.time_s", a.exact_peak_time_s)}};
-    j["span_s"] = values.number("span_s", a.span_s);
-    // Over the whole pulse; the span's own integrals under "span".
-    j["charge_C"] = values.value("charge_C", a.charge_C);
-    j["abs_charge_C"] = values.value("abs_charge_C", a.abs_charge_C);
-    j["i2t_A2s"] = values.value("i2t_A2s", a.i2t_A2s);
-    j["load_energy_J"] = values.value("load_energy_J", a.load_energy_J);
-    j["pulse_end_s"] = values.value("pulse_end_s", a.pulse_end_s);
-    j["span"] = {{"charge_C", values.value("span.charge_C", a.span.charge_C)},
-                 {"i2t_A2s", values.value("span.i2t_A2s", a.span.i2t_A2s)},
-                 {"load_energy_J", values.value("span.load_energy_J", a.span.load_energy_J)},
-                 {"complete", a.span.complete}};
-    add_ratings(j, values, a);
-    add_coil(j, values, a);
-    j["regime"] = regime_name(a.regime);
-    if (a.capacitor) {
-        j["rt_ohm"] = values.value("rt_ohm", a.rt_ohm);
-        j["rcrit_ohm"] = values.value("rcrit_ohm", a.rcrit_ohm);
-        j["zeta"] = values.value("zeta", a.zeta);
-        j["bank_energy_J"] = values.value("bank_energy_J", a.bank_energy_J);
-        add_switching(j, values, a);
-    } else {
-        j["rs_ohm"] = values.value("rs_ohm", a.rs_ohm);
-        j["tau_s"] = values.value("tau_s", a.tau_s);
+// The JSON object's sink: a path "group.name" is the member `name` of the
+// object `group`, made where it is first written, so that the members keep
+// the order in which write_analysis names them.
+class JsonSink final : public AnalysisSink {
+  public:
+    JsonSink(json& j, Values& values) : j_(j), values_(values) {}
+
+    void number(std::string_view path, long double v) override {
+        slot(path) = values_.number(path, v);
     }
-}
+    void value(std::string_view path, const AnalysisValue& v) override {
+        slot(path) = values_.value(path, v);
+    }
+    void text(std::string_view path, const char* text) override { slot(path) = text; }
+    void boolean(std::string_view path, bool b) override { slot(path) = b; }
+
+  private:
+    json& slot(std::string_view path) {
+        const std::size_t dot = path.find('.');
+        if (dot == std::string_view::npos) return j_[std::string(path)];
+        return j_[std::string(path.substr(0, dot))][std::string(path.substr(dot + 1))];
+    }
+
+    json& j_;
+    Values& values_;
+};
 
 // Without a calculation every value is unavailable for the same reason.
 void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason) {
@@ -170,9 +166,39 @@ void add_no_analysis(json& j, Values& values, bool capacitor, const char* reason
 
 }  // namespace
 
+void write_analysis(AnalysisSink& sink, const PulseAnalysis& a) {
+    sink.value("exact_peak.current_A", a.exact_peak_current_A);
+    sink.value("exact_peak.time_s", a.exact_peak_time_s);
+    sink.number("span_s", a.span_s);
+    // Over the whole pulse; the span's own integrals under "span".
+    sink.value("charge_C", a.charge_C);
+    sink.value("abs_charge_C", a.abs_charge_C);
+    sink.value("i2t_A2s", a.i2t_A2s);
+    sink.value("load_energy_J", a.load_energy_J);
+    sink.value("pulse_end_s", a.pulse_end_s);
+    sink.value("span.charge_C", a.span.charge_C);
+    sink.value("span.i2t_A2s", a.span.i2t_A2s);
+    sink.value("span.load_energy_J", a.span.load_energy_J);
+    sink.boolean("span.complete", a.span.complete);
+    add_ratings(sink, a);
+    add_coil(sink, a);
+    sink.text("regime", regime_name(a.regime));
+    if (a.capacitor) {
+        sink.value("rt_ohm", a.rt_ohm);
+        sink.value("rcrit_ohm", a.rcrit_ohm);
+        sink.value("zeta", a.zeta);
+        sink.value("bank_energy_J", a.bank_energy_J);
+        add_switching(sink, a);
+    } else {
+        sink.value("rs_ohm", a.rs_ohm);
+        sink.value("tau_s", a.tau_s);
+    }
+}
+
 void add_analysis_json(json& j, json& unavailable, const PulseAnalysis& analysis) {
     Values values(unavailable);
-    add_analysis(j, values, analysis);
+    JsonSink sink(j, values);
+    write_analysis(sink, analysis);
 }
 
 json press_json(const study::PressOutcome& line, bool capacitor, const OutputTexts& shown,
@@ -187,7 +213,10 @@ json press_json(const study::PressOutcome& line, bool capacitor, const OutputTex
         case study::Press::Kind::Calculated:
             j["peak"] = {{"current_A", values.number("peak.current_A", line.peak.I0)},
                          {"time_s", values.number("peak.time_s", line.peak.Tmax)}};
-            add_analysis(j, values, *analysis);
+            {
+                JsonSink sink(j, values);
+                write_analysis(sink, *analysis);
+            }
             break;
         case study::Press::Kind::CheckFailed:
             add_no_analysis(j, values, capacitor, "a value is out of range");
