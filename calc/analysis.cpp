@@ -114,7 +114,8 @@ void coil_values(const TPulseParams& p, PulseAnalysis& a) {
 }
 
 // Everything the walk over the pieces gives, for either source.
-void pulse_values(const TPulseParams& p, const BuiltPulse& built, PulseAnalysis& a) {
+void pulse_values(const TPulseParams& p, const BuiltPulse& built, const AnalysisParts& parts,
+                  PulseAnalysis& a) {
     const Pulse& pulse = built.pulse;
     const unsigned f = built.flags;
     guarded_pair_after(
@@ -132,7 +133,10 @@ void pulse_values(const TPulseParams& p, const BuiltPulse& built, PulseAnalysis&
     a.span.charge_C = guarded_after(f, [&] { return pulse.integral(1, a.span_s); });
     a.span.i2t_A2s = guarded_after(f, [&] { return pulse.integral(2, a.span_s); });
     a.span.load_energy_J = times(p.R, a.span.i2t_A2s);
-    if (a.exact_peak_current_A.available()) {
+    const AnalysisValue left_out{std::nullopt, kLeftOut};
+    if (!parts.pulse_end) {
+        a.pulse_end_s = left_out;
+    } else if (a.exact_peak_current_A.available()) {
         const long double level = kPulseEndShare * *a.exact_peak_current_A.value;
         a.pulse_end_s = guarded_after(f, [&] { return pulse.end_time(level); });
     } else {
@@ -140,26 +144,34 @@ void pulse_values(const TPulseParams& p, const BuiltPulse& built, PulseAnalysis&
     }
     a.span.complete = !a.pulse_end_s.available() || *a.pulse_end_s.value <= a.span_s;
 
-    a.i2t_10ms_A2s = guarded_after(f, [&] { return pulse.integral(2, kRatingWindow50Hz); });
-    a.i2t_8_3ms_A2s = guarded_after(f, [&] { return pulse.integral(2, kRatingWindow60Hz); });
+    if (parts.rating_windows) {
+        a.i2t_10ms_A2s = guarded_after(f, [&] { return pulse.integral(2, kRatingWindow50Hz); });
+        a.i2t_8_3ms_A2s = guarded_after(f, [&] { return pulse.integral(2, kRatingWindow60Hz); });
+    } else {
+        a.i2t_10ms_A2s = a.i2t_8_3ms_A2s = left_out;
+    }
     a.equivalent_half_sine_10ms_A = equivalent_half_sine(a.i2t_10ms_A2s, kRatingWindow50Hz);
     a.equivalent_half_sine_8_3ms_A = equivalent_half_sine(a.i2t_8_3ms_A2s, kRatingWindow60Hz);
-    guarded_pair_after(
-        f,
-        [&] {
-            const SteepestSlope s = pulse.steepest();
-            return std::pair{s.slope_A_per_s, s.time_s};
-        },
-        a.di_dt_max_A_per_s, a.di_dt_max_time_s);
+    if (parts.steepest_slope) {
+        guarded_pair_after(
+            f,
+            [&] {
+                const SteepestSlope s = pulse.steepest();
+                return std::pair{s.slope_A_per_s, s.time_s};
+            },
+            a.di_dt_max_A_per_s, a.di_dt_max_time_s);
+    } else {
+        a.di_dt_max_A_per_s = a.di_dt_max_time_s = left_out;
+    }
     coil_values(p, a);
 }
 
 void analyse_mains(const TPulseParams& p, const CircuitOptions& o, bool with_waveform,
-                   PulseAnalysis& a) {
+                   const AnalysisParts& parts, PulseAnalysis& a) {
     const PeakGrid grid = mains_circuit_grid(o);
     a.span_s = grid.span();
     a.regime = PulseRegime::Mains;
-    pulse_values(p, build_pulse([&] { return mains_pulse(p, o); }), a);
+    pulse_values(p, build_pulse([&] { return mains_pulse(p, o); }), parts, a);
     a.rs_ohm = guarded([&p] { return p.R + p.Ri; });
     a.tau_s = guarded([&p] { return p.L / (p.R + p.Ri); });
     if (with_waveform) {
@@ -226,12 +238,12 @@ void switching_values(const TPulseParams& p, const CircuitOptions& o, const Buil
 }
 
 void analyse_capacitor(const TPulseParams& p, const CircuitOptions& o, bool with_waveform,
-                       PulseAnalysis& a) {
+                       const AnalysisParts& parts, PulseAnalysis& a) {
     const PeakGrid grid = capacitor_peak_grid(p);
     a.span_s = grid.span();
     a.regime = regime_of(CapacitorCurrent<long double>(p).regime());
     const BuiltPulse built = build_pulse([&] { return bank_pulse(p, o, a.span_s); });
-    pulse_values(p, built, a);
+    pulse_values(p, built, parts, a);
     a.rt_ohm = guarded([&p] { return p.R + p.RiC; });
     a.rcrit_ohm = guarded([&p] { return sqrt(p.L / p.C) * 2; });
     a.zeta = guarded([&p] { return (p.R + p.RiC) / (sqrt(p.L / p.C) * 2); });
@@ -251,13 +263,18 @@ PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, bool with_wav
 
 PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, const CircuitOptions& options,
                             bool with_waveform) {
+    return analyse_pulse(p, capacitor, options, with_waveform, AnalysisParts{});
+}
+
+PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, const CircuitOptions& options,
+                            bool with_waveform, const AnalysisParts& parts) {
     PulseAnalysis a;
     a.capacitor = capacitor;
     a.options = options;
     if (capacitor)
-        analyse_capacitor(p, options, with_waveform, a);
+        analyse_capacitor(p, options, with_waveform, parts, a);
     else
-        analyse_mains(p, options, with_waveform, a);
+        analyse_mains(p, options, with_waveform, parts, a);
     return a;
 }
 

@@ -106,6 +106,20 @@ struct PulseAnalysis {
 PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, const CircuitOptions& options,
                             bool with_waveform = true);
 
+// The parts of the analysis that take most of its time. A caller that needs
+// none of a part's values may leave it out: they then have no number, and the
+// reason kLeftOut.
+struct AnalysisParts {
+    bool rating_windows = true;  // I2t and equivalent half-sines over 10 ms and 1/120 s
+    bool steepest_slope = true;  // the steepest |di/dt| and its time
+    bool pulse_end = true;       // where the current stays below 1 % of its peak
+};
+
+inline constexpr const char* kLeftOut = "left out of this analysis";
+
+PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, const CircuitOptions& options,
+                            bool with_waveform, const AnalysisParts& parts);
+
 // The window's own circuits (default options).
 PulseAnalysis analyse_pulse(const TPulseParams& p, bool capacitor, bool with_waveform = true);
 

@@ -82,6 +82,46 @@ class FigureSink final : public AnalysisSink {
     std::optional<double>* figures_;
 };
 
+// Whether any of `keys` has no number because a part of the analysis was left
+// out.
+class LeftOutSink final : public AnalysisSink {
+  public:
+    explicit LeftOutSink(const std::vector<std::string>& keys) : keys_(keys) {}
+
+    void number(std::string_view /*path*/, long double /*v*/) override {}
+    void value(std::string_view path, const AnalysisValue& v) override {
+        if (!v.available() && v.reason == kLeftOut &&
+            std::find(keys_.begin(), keys_.end(), path) != keys_.end())
+            left_out_ = true;
+    }
+    void text(std::string_view /*path*/, const char* /*text*/) override {}
+    void boolean(std::string_view /*path*/, bool /*b*/) override {}
+
+    bool any_left_out() const { return left_out_; }
+
+  private:
+    const std::vector<std::string>& keys_;
+    bool left_out_ = false;
+};
+
+// The parts of the analysis `keys` need, found from write_analysis itself: a
+// part is needed where leaving it out, on the window's initial inputs, leaves
+// one of the keys without its number.
+AnalysisParts parts_for(const std::vector<std::string>& keys, bool capacitor) {
+    const TPulseParams reference =
+        study::calculate_point(initial_texts("."), capacitor, ".", {}).line.params;
+    AnalysisParts parts;
+    for (bool AnalysisParts::*part : {&AnalysisParts::rating_windows,
+                                      &AnalysisParts::steepest_slope, &AnalysisParts::pulse_end}) {
+        AnalysisParts without;
+        without.*part = false;
+        LeftOutSink sink(keys);
+        write_analysis(sink, analyse_pulse(reference, capacitor, {}, false, without));
+        parts.*part = sink.any_left_out();
+    }
+    return parts;
+}
+
 }  // namespace
 
 json analysis_object(const TPulseParams& checked, bool capacitor, const CircuitOptions& circuit) {
@@ -147,12 +187,14 @@ void require_numeric_key(std::string_view option, const std::string& key, bool c
 }
 
 study::FigureFunction figure_function(std::vector<std::string> keys, bool capacitor) {
-    return [keys = std::move(keys), capacitor](const TPulseParams& p, const CircuitOptions& circuit,
-                                               std::vector<std::optional<double>>& figures) {
+    const AnalysisParts parts = parts_for(keys, capacitor);
+    return [keys = std::move(keys), capacitor, parts](const TPulseParams& p,
+                                                      const CircuitOptions& circuit,
+                                                      std::vector<std::optional<double>>& figures) {
         const std::size_t first = figures.size();
         figures.resize(first + keys.size());
         FigureSink sink(keys, figures.data() + first);
-        write_analysis(sink, analyse_pulse(p, capacitor, circuit, false));
+        write_analysis(sink, analyse_pulse(p, capacitor, circuit, false, parts));
     };
 }
 

@@ -55,6 +55,13 @@ TEST_P(FigureFunctionTest, EveryNumericKeyAsTheJsonObjectHoldsIt) {
         EXPECT_EQ(figures[i], expected) << asked[i];
         if (!expected) ++without_number;
     }
+    // Each key alone, with the parts of the analysis it does not need left out.
+    for (const std::string& key : keys) {
+        std::vector<std::optional<double>> alone;
+        pik::cli::figure_function({key}, c.capacitor)(point.line.params, circuit, alone);
+        ASSERT_EQ(alone.size(), 1U);
+        EXPECT_EQ(alone[0], pik::cli::number_at(object, key)) << key << " alone";
+    }
     // Every case but the plain mains has keys that do not apply (null in the
     // object), so the comparison covers figures without a number too.
     if (c.capacitor) {
