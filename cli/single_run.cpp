@@ -15,18 +15,6 @@ namespace {
 
 void write_error(std::string_view text) { write_stderr_line(escape_text(text)); }
 
-int exit_status(study::Press::Kind kind) {
-    switch (kind) {
-        case study::Press::Kind::Calculated:
-            return kCalculated;
-        case study::Press::Kind::CheckFailed:
-            return kCheckFailed;
-        case study::Press::Kind::Error:
-            return kCalculationError;
-    }
-    return kCalculationError;
-}
-
 // The grid samples, time in milliseconds, for other programs to read.
 void write_waveform(const PulseAnalysis& analysis, Output& out) {
     out << "t_ms\ti_A\n";
@@ -62,7 +50,19 @@ int run_single(const Options& options, std::string_view separator, const FieldCo
     }
     out.flush();
     SeparatorHintOnce().note(line.press);
-    return exit_status(kind);
+    return single_run_exit_status(kind);
+}
+
+int single_run_exit_status(study::Press::Kind kind) {
+    switch (kind) {
+        case study::Press::Kind::Calculated:
+            return kCalculated;
+        case study::Press::Kind::CheckFailed:
+            return kCheckFailed;
+        case study::Press::Kind::Error:
+            return kCalculationError;
+    }
+    return kCalculationError;
 }
 
 }  // namespace pik::cli

@@ -7,6 +7,7 @@
 #include "cli/json_number.h"
 #include "command/number_text.h"
 #include "json_output.h"
+#include "single_run.h"
 #include "study/goal_seek.h"
 #include "study/study_point.h"
 #include "study/sweep_decimal.h"
@@ -92,18 +93,6 @@ std::string reason_at(const InputTexts& texts, const study::StudyInput& input, l
     return it != j["unavailable"].end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
-int exit_status(study::Press::Kind kind) {
-    switch (kind) {
-        case study::Press::Kind::Calculated:
-            return kCalculated;
-        case study::Press::Kind::CheckFailed:
-            return kCheckFailed;
-        case study::Press::Kind::Error:
-            return kCalculationError;
-    }
-    return kCalculationError;
-}
-
 }  // namespace
 
 int run_solve_command(const Options& options, std::string_view separator, Output& out) {
@@ -159,7 +148,7 @@ int run_solve_command(const Options& options, std::string_view separator, Output
             out << point.shown.I0 << '\n' << point.shown.Tmax << '\n' << point.shown.Ready << '\n';
     }
     out.flush();
-    return exit_status(line.press.kind);
+    return single_run_exit_status(line.press.kind);
 }
 
 }  // namespace pik::cli
