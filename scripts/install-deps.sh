@@ -38,4 +38,8 @@ for name in ru_RU de_DE; do
     regenerate=1
 done
 [ -n "${regenerate:-}" ] && $sudo locale-gen >/dev/null
+
+# The Windows leg of the tests (scripts/windows.sh): the cross compiler and Wine,
+# listed in one place.
+"$(dirname "$0")/install-windows-deps.sh"
 exit 0
