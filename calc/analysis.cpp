@@ -241,8 +241,11 @@ void analyse_capacitor(const TPulseParams& p, const CircuitOptions& o, bool with
                        const AnalysisParts& parts, PulseAnalysis& a) {
     const PeakGrid grid = capacitor_peak_grid(p);
     a.span_s = grid.span();
-    a.regime = regime_of(CapacitorCurrent<long double>(p).regime());
-    const BuiltPulse built = build_pulse([&] { return bank_pulse(p, o, a.span_s); });
+    const BuiltPulse built = build_pulse([&] {
+        const CapacitorCurrent<long double> model(p);
+        a.regime = regime_of(model.regime());
+        return bank_pulse(p, model, o, a.span_s);
+    });
     pulse_values(p, built, parts, a);
     a.rt_ohm = guarded([&p] { return p.R + p.RiC; });
     a.rcrit_ohm = guarded([&p] { return sqrt(p.L / p.C) * 2; });
@@ -286,9 +289,12 @@ PulseSummary summarise_pulse(const TPulseParams& p, bool capacitor, const Circui
     PulseSummary s;
     BuiltPulse built;
     if (capacitor) {
-        s.regime = regime_of(CapacitorCurrent<long double>(p).regime());
         const long double span = capacitor_peak_grid(p).span();
-        built = build_pulse([&] { return bank_pulse(p, options, span); });
+        built = build_pulse([&] {
+            const CapacitorCurrent<long double> model(p);
+            s.regime = regime_of(model.regime());
+            return bank_pulse(p, model, options, span);
+        });
     } else {
         built = build_pulse([&] { return mains_pulse(p, options); });
     }

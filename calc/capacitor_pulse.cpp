@@ -94,8 +94,7 @@ class RingPiece : public PulsePiece {
 };
 
 template <class Visit>
-auto with_regime(const TPulseParams& p, Visit visit) {
-    const Model model(p);
+auto with_regime(const Model& model, const TPulseParams& p, Visit visit) {
     switch (model.regime()) {
         case DischargeRegime::Overdamped:
             return visit(Overdamped(model, p));
@@ -107,10 +106,7 @@ auto with_regime(const TPulseParams& p, Visit visit) {
     return visit(Oscillatory(model, p));
 }
 
-}  // namespace
-
-RingMoments ring_moments(const TPulseParams& p) {
-    const Oscillatory ring(Model(p), p);
+RingMoments moments_of(const Oscillatory& ring) {
     const long double pi = std::numbers::pi_v<long double>;
     const long double half_period = pi / ring.wd;
     const long double peak_t = ring.peak_time(INFINITY);
@@ -123,20 +119,31 @@ RingMoments ring_moments(const TPulseParams& p) {
     return m;
 }
 
+}  // namespace
+
+RingMoments ring_moments(const TPulseParams& p) { return moments_of(Oscillatory(Model(p), p)); }
+
 Pulse bank_pulse(const TPulseParams& p, const CircuitOptions& options, long double span) {
+    return bank_pulse(p, Model(p), options, span);
+}
+
+// One model serves every piece: its constants are those each piece would
+// compute again from p, bit for bit, with the same flags raised.
+Pulse bank_pulse(const TPulseParams& p, const Model& model, const CircuitOptions& options,
+                 long double span) {
     Pulse pulse;
     const long double u = p.UC / p.L;
     const bool switched =
-        Model(p).regime() == DischargeRegime::Oscillatory && options.bank_switch != BankSwitch::Gap;
+        model.regime() == DischargeRegime::Oscillatory && options.bank_switch != BankSwitch::Gap;
     if (!switched) {
-        with_regime(p, [&](const auto& form) {
+        with_regime(model, p, [&](const auto& form) {
             using Form = std::decay_t<decltype(form)>;
             pulse.add(std::make_unique<RingPiece<Form>>(form, INFINITY, span, u));
         });
         return pulse;
     }
-    const Oscillatory ring(Model(p), p);
-    const RingMoments m = ring_moments(p);
+    const Oscillatory ring(model, p);
+    const RingMoments m = moments_of(ring);
     if (options.bank_switch == BankSwitch::Thyristor) {
         pulse.add(std::make_unique<RingPiece<Oscillatory>>(ring, m.current_zero_s, span, u));
         pulse.add(std::make_unique<NoCurrentPiece>(m.current_zero_s, INFINITY));

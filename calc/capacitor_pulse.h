@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capacitor.h"
+#include "capacitor_model.h"
 #include "circuit.h"
 #include "pulse.h"
 #include "pulse_peak.h"
@@ -14,6 +15,9 @@ namespace pik {
 // freewheeling decay with L/Rt (crowbar). `span` is the peak search's span,
 // beyond which an exact peak is not sought.
 Pulse bank_pulse(const TPulseParams& p, const CircuitOptions& options, long double span);
+// The same from the discharge's model of p, where the caller has built it.
+Pulse bank_pulse(const TPulseParams& p, const CapacitorCurrent<long double>& model,
+                 const CircuitOptions& options, long double span);
 
 // The moments of an oscillatory discharge, i = (UC/L) e^(-alpha t) sin(wd t)/wd,
 // in closed form. Only for an oscillatory discharge.

@@ -23,14 +23,12 @@ namespace pik {
 // time constant L/R. With d = 0, c0 = w and F is the window's driven
 // response; the pieces are then, bit for bit, those of MainsCurrent.
 template <class Real>
-class MainsCircuitCurrent {
+class MainsDrivenResponse {
   public:
-    MainsCircuitCurrent(const TPulseParams& p, const CircuitOptions& o)
-        : R_(p.R), L_(p.L), Um_(p.Um), Rs_(R_ + Real(p.Ri)), omega_(mains_omega(o)) {
-        A_ = (L_ * Um_) / ((Rs_ * Rs_) + ((L_ * L_) * omega_) * omega_);
+    MainsDrivenResponse(const TPulseParams& p, const CircuitOptions& o)
+        : L_(p.L), Rs_(Real(p.R) + Real(p.Ri)), omega_(mains_omega(o)) {
+        A_ = (L_ * Real(p.Um)) / ((Rs_ * Rs_) + ((L_ * L_) * omega_) * omega_);
         RsOverL_ = Rs_ / L_;
-        const int n = driven_half_cycles(p, o);
-        const long double twice_f = 2 * o.frequency_Hz;
         delay_ = o.firing_angle_deg / (360 * o.frequency_Hz);
         if (delay_ > 0) {
             const auto [sin_wd, cos_wd] = sincos(omega_ * Real(delay_));
@@ -38,13 +36,54 @@ class MainsCircuitCurrent {
         } else {
             c0_ = omega_;
         }
+    }
+
+    // F(s), s counted from the start of a driven half-cycle.
+    Real driven(Real s) const {
+        const auto [sin_ws, cos_ws] = sincos(omega_ * s);
+        return driven(s, sin_ws, cos_ws);
+    }
+
+    // The same from sin ws and cos ws computed already.
+    Real driven(Real s, Real sin_ws, Real cos_ws) const {
+        Real x1 = sin_ws * RsOverL_;
+        Real x2 = x1 - cos_ws * omega_;
+        Real e = exp(((-Rs_) * (s - Real(delay_))) / L_);
+        return (e * c0_ + x2) * A_;
+    }
+
+    // The decay of a current left at the closing, e^(-Rs (s - d)/L).
+    Real closing_decay(Real s) const { return exp(((-Rs_) * (s - Real(delay_))) / L_); }
+
+    Real amplitude() const { return A_; }
+    Real rs_over_l() const { return RsOverL_; }
+    Real omega() const { return omega_; }
+    Real c0() const { return c0_; }
+    long double delay() const { return delay_; }
+
+  private:
+    Real L_, Rs_, omega_;
+    Real A_ = 0, RsOverL_ = 0, c0_ = 0;
+    long double delay_ = 0;
+};
+
+// The whole pulse on the grid: the driven response in each conduction, the
+// free decays between and after.
+template <class Real>
+class MainsCircuitCurrent {
+  public:
+    MainsCircuitCurrent(const TPulseParams& p, const CircuitOptions& o)
+        : R_(p.R), L_(p.L), response_(p, o) {
+        const int n = driven_half_cycles(p, o);
+        const long double twice_f = 2 * o.frequency_Hz;
+        const long double delay = response_.delay();
         // Each driven half-cycle adds its conduction, and the free decay
         // after it; before a delayed closing the current decays as well (from
         // zero before the first).
         for (int k = 0; k < n; ++k) {
             const long double start = static_cast<long double>(2 * k) / twice_f;
             const long double end = static_cast<long double>(2 * k + 1) / twice_f;
-            if (k > 0 || delay_ > 0) pieces_.push_back({Kind::Decay, start, start + delay_, k});
+            if (k > 0 || delay > 0) pieces_.push_back({Kind::Decay, start, start + delay, k});
             pieces_.push_back({Kind::Driven, start, end, k});
         }
         pieces_.push_back({Kind::Decay, pieces_.back().end, INFINITY, n});
@@ -65,19 +104,14 @@ class MainsCircuitCurrent {
     }
 
     // F(s), s counted from the start of a driven half-cycle.
-    Real driven(Real s) const {
-        const auto [sin_ws, cos_ws] = sincos(omega_ * s);
-        Real x1 = sin_ws * RsOverL_;
-        Real x2 = x1 - cos_ws * omega_;
-        Real e = exp(((-Rs_) * (s - Real(delay_))) / L_);
-        return (e * c0_ + x2) * A_;
-    }
+    Real driven(Real s) const { return response_.driven(s); }
 
-    Real amplitude() const { return A_; }
-    Real rs_over_l() const { return RsOverL_; }
-    Real omega() const { return omega_; }
-    Real c0() const { return c0_; }
-    long double delay() const { return delay_; }
+    const MainsDrivenResponse<Real>& response() const { return response_; }
+    Real amplitude() const { return response_.amplitude(); }
+    Real rs_over_l() const { return response_.rs_over_l(); }
+    Real omega() const { return response_.omega(); }
+    Real c0() const { return response_.c0(); }
+    long double delay() const { return response_.delay(); }
 
   private:
     enum class Kind { Driven, Decay };
@@ -94,8 +128,8 @@ class MainsCircuitCurrent {
             return decayed(at_end(j - 1), Real(piece.start), t);
         }
         const Real s = t - Real(piece.start);
-        if (j == 0 || (j == 1 && delay_ > 0)) return driven(s);
-        return at_end(j - 1) * exp(((-Rs_) * (s - Real(delay_))) / L_) + driven(s);
+        if (j == 0 || (j == 1 && delay() > 0)) return driven(s);
+        return at_end(j - 1) * response_.closing_decay(s) + driven(s);
     }
 
     // Free decay through the load alone from the current i0 at time t0 to time t.
@@ -112,11 +146,8 @@ class MainsCircuitCurrent {
         bool known = false;
     };
 
-    Real R_, L_, Um_;
-    Real Rs_;
-    Real omega_;
-    Real A_ = 0, RsOverL_ = 0, c0_ = 0;
-    long double delay_ = 0;
+    Real R_, L_;
+    MainsDrivenResponse<Real> response_;
     std::vector<Piece> pieces_;
     std::vector<Memo> memo_;
     std::size_t cursor_ = 0;

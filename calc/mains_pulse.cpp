@@ -12,7 +12,12 @@ namespace pik {
 
 namespace {
 
-using Model = MainsCircuitCurrent<long double>;
+using Response = MainsDrivenResponse<long double>;
+
+// sin and cos of one argument.
+struct Turn {
+    long double sin = 0, cos = 0;
+};
 
 // The integrals of i(x) = P sin wx + Q cos wx + E e^(-kx) over [0, T] in closed
 // form. Its square integrates term by term:
@@ -26,12 +31,19 @@ using Model = MainsCircuitCurrent<long double>;
 // current, so that only an I2t beyond the format overflows, not i^2.
 class SineAndDecayIntegrals {
   public:
+    // `turn` holds sin wT and cos wT and `decay` e^(-kT) where the caller
+    // has them already, bit for bit.
     SineAndDecayIntegrals(long double w, long double k, long double P, long double Q, long double E,
-                          long double T)
-        : w_(w), k_(k), T_(T), P_(P), Q_(Q), E_(E) {
-        const auto [sin_wt, cos_wt] = sincos(w_ * T_);
-        sin_wt_ = sin_wt;
-        cos_wt_ = cos_wt;
+                          long double T, const Turn* turn, const long double* decay)
+        : w_(w), k_(k), T_(T), P_(P), Q_(Q), E_(E), decay_(decay) {
+        if (turn != nullptr) {
+            sin_wt_ = turn->sin;
+            cos_wt_ = turn->cos;
+        } else {
+            const auto [sin_wt, cos_wt] = sincos(w_ * T_);
+            sin_wt_ = sin_wt;
+            cos_wt_ = cos_wt;
+        }
         half_sin_wt_ = sin(w_ * T_ / 2);
     }
 
@@ -45,7 +57,7 @@ class SineAndDecayIntegrals {
         const long double sin_2wt = 2 * sin_wt_ * cos_wt_;
         // With both rates divided by the larger, k^2 + w^2 cannot overflow.
         const long double scale = std::fmax(k_, w), ks = k_ / scale, ws = w / scale;
-        const long double decay = exp(-k_ * T_);
+        const long double decay = decay_ != nullptr ? *decay_ : exp(-k_ * T_);
         const long double norm = scale * (ks * ks + ws * ws);
         const long double exp_sin = (ws - decay * (ks * sin_wt_ + ws * cos_wt_)) / norm;
         const long double exp_cos = (ks + decay * (ws * sin_wt_ - ks * cos_wt_)) / norm;
@@ -57,30 +69,45 @@ class SineAndDecayIntegrals {
 
   private:
     long double w_, k_, T_, P_, Q_, E_;
+    const long double* decay_;
     long double sin_wt_ = 0, cos_wt_ = 0, half_sin_wt_ = 0;
 };
 
 // The conduction of a driven half-cycle that starts at t_k, from the closing
 // at s0 after t_k to the half-cycle's end s1, with the current i_f left at the
 // closing decaying with L/Rs beside the driven response F (see
-// MainsCircuitCurrent). The pieces share one model: it holds a list of every
-// half-cycle, so a copy in each piece would cost memory in the square of their
-// number.
+// MainsCircuitCurrent).
+//
+// Every use of the piece evaluates it at its end s1: the current left there,
+// di/dt there (the maximum's first test), the integrals over the whole piece.
+// sin ws1, cos ws1 and e^(-k(s1 - s0)) are computed once, in the constructor;
+// where their arguments are finite those raise no fault flag (sincos and exp
+// raise only what their results call for: none for a finite argument but
+// exp's overflow, which a non-positive argument cannot reach), so that reusing
+// them moves no fault from one value of the analysis to another. Otherwise
+// each use computes them again, as it would without the cache.
 class DrivenPiece : public PulsePiece {
   public:
-    DrivenPiece(std::shared_ptr<const Model> model, long double t_k, long double s1,
-                long double i_f)
-        : PulsePiece(t_k + model->delay(), t_k + s1),
-          model_(std::move(model)),
+    DrivenPiece(const Response& response, long double t_k, long double s1, long double i_f)
+        : PulsePiece(t_k + response.delay(), t_k + s1),
+          response_(response),
           t_k_(t_k),
-          s0_(model_->delay()),
+          s0_(response.delay()),
           s1_(s1),
           i_f_(i_f),
-          w_(model_->omega()),
-          k_(model_->rs_over_l()),
-          A_(model_->amplitude()),
+          w_(response.omega()),
+          k_(response.rs_over_l()),
+          A_(response.amplitude()),
           // c0/w, 1 exactly at a zero firing angle
-          r_(s0_ > 0 ? model_->c0() / w_ : 1) {}
+          r_(s0_ > 0 ? response.c0() / w_ : 1) {
+        const long double turn_argument = w_ * s1_;
+        if (std::isfinite(turn_argument)) {
+            const auto [sin_end, cos_end] = sincos(turn_argument);
+            end_turn_ = Turn{sin_end, cos_end};
+        }
+        const long double decay_argument = -k_ * (s1_ - s0_);
+        if (std::isfinite(decay_argument)) end_decay_ = exp(decay_argument);
+    }
 
     long double current(long double t) const override { return at(t - t_k_); }
 
@@ -106,7 +133,12 @@ class DrivenPiece : public PulsePiece {
         }
         const long double E = A_ * w_ * r_ + i_f_;
         const long double length = std::fmin(T - t_k_, s1_) - s0_;
-        const SineAndDecayIntegrals integrals(w_, k_, P, Q, E, length);
+        // Over the whole conduction e^(-k length) is the end's decay, and at
+        // a zero firing angle w length is w s1.
+        const bool whole = length == s1_ - s0_;
+        const Turn* turn = whole && s0_ == 0 && end_turn_ ? &*end_turn_ : nullptr;
+        const long double* decay = whole && end_decay_ ? &*end_decay_ : nullptr;
+        const SineAndDecayIntegrals integrals(w_, k_, P, Q, E, length, turn, decay);
         return power == 1 ? integrals.charge() : integrals.i2t();
     }
 
@@ -147,15 +179,29 @@ class DrivenPiece : public PulsePiece {
     }
 
   private:
+    // sin ws and cos ws, from the cache at the end.
+    Turn turn(long double s) const {
+        if (s == s1_ && end_turn_) return *end_turn_;
+        const auto [sin_ws, cos_ws] = sincos(w_ * s);
+        return {sin_ws, cos_ws};
+    }
+
+    // e^(-k(s - s0)), from the cache at the end.
+    long double decay(long double s) const {
+        if (s == s1_ && end_decay_) return *end_decay_;
+        return exp(-k_ * (s - s0_));
+    }
+
     long double at(long double s) const {
-        if (i_f_ == 0) return model_->driven(s);
-        return i_f_ * exp(-k_ * (s - s0_)) + model_->driven(s);
+        const Turn t = turn(s);
+        if (i_f_ == 0) return response_.driven(s, t.sin, t.cos);
+        return i_f_ * decay(s) + response_.driven(s, t.sin, t.cos);
     }
 
     // di/dt = A w [k (cos ws - r e^(-k(s - s0))) + w sin ws] - k i_f e^(-k(s - s0)).
     long double slope(long double s) const {
-        const long double decay = exp(-k_ * (s - s0_));
-        const auto [sin_ws, cos_ws] = sincos(w_ * s);
+        const long double decay = this->decay(s);
+        const auto [sin_ws, cos_ws] = turn(s);
         const long double forced = A_ * w_ * (k_ * (cos_ws - r_ * decay) + w_ * sin_ws);
         return forced - k_ * i_f_ * decay;
     }
@@ -183,16 +229,17 @@ class DrivenPiece : public PulsePiece {
                           slope_end);
     }
 
-    std::shared_ptr<const Model> model_;
+    Response response_;
     long double t_k_, s0_, s1_, i_f_;
     long double w_, k_, A_, r_;
+    std::optional<Turn> end_turn_;
+    std::optional<long double> end_decay_;
 };
 
 }  // namespace
 
 Pulse mains_pulse(const TPulseParams& p, const CircuitOptions& options) {
-    const auto shared = std::make_shared<const Model>(p, options);
-    const Model& model = *shared;
+    const Response model(p, options);
     const int n = driven_half_cycles(p, options);
     const long double twice_f = 2 * options.frequency_Hz;
     Pulse pulse;
@@ -206,7 +253,7 @@ Pulse mains_pulse(const TPulseParams& p, const CircuitOptions& options) {
             i_left = decay->current(closing);
             pulse.add(std::move(decay));
         }
-        auto driven = std::make_unique<DrivenPiece>(shared, t_k, end - t_k, i_left);
+        auto driven = std::make_unique<DrivenPiece>(model, t_k, end - t_k, i_left);
         i_left = driven->current(end);
         pulse.add(std::move(driven));
         last_end = end;
