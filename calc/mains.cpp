@@ -1,6 +1,7 @@
 #include "mains.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "mains_model.h"
 #include "narrowed_scan.h"
@@ -12,11 +13,36 @@ namespace pik {
 // The narrowed scan of the mains pulse (the argument in narrowed_scan.h).
 //
 // Pieces, by the model's own branches on the computed grid time:
-// - the driven half-cycles, t <= T1 and, for 30 ms, T2 < t <= T3: a hundred
-//   points each, scanned in full, so their shape needs no argument;
+// - the first driven half-cycle, t <= T1: unimodal (below);
+// - the third, for 30 ms, T2 < t <= T3: the decay of the current left at T2
+//   plus a new driven response, which can fall, rise and fall again; its
+//   hundred points are scanned in full, so its shape needs no argument;
 // - the free decays after them, i0 e^(-R (t - t0) / L): with R >= 0 and the
 //   computed current i0 at the break point positive, non-increasing.
-// Error bound of a decay sample: the exponent R (t - t0) / L = x is computed
+//
+// The driven half-cycle. Take as exact function the model's formula with its
+// computed constants A > 0, c = Rs/L > 0 (the rounded quotient, standing also
+// for the exponent's Rs s / L) and w = 314.15926:
+//   F(s) = A (c sin ws - w cos ws + w e^(-cs)),  F'(s) = A w g(s),
+//   g(s) = c cos ws + w sin ws - c e^(-cs) = r sin(ws + phi) - c e^(-cs),
+// r = sqrt(c^2 + w^2), phi = atan(c/w) in (0, pi/2). For ws + phi <= pi both
+// terms of g are concave, so g is concave on [0, s_ss], s_ss = (pi - phi)/w;
+// with g(0) = 0 and g'(0) = w^2 + c^2 > 0 it is positive up to at most one
+// root s* and negative after it. On (s_ss, pi/w] both terms are negative. So
+// F rises up to s* and falls after it on [0, pi/w], which holds every grid time
+// up to T1 since w T1 < pi. Error bound of a sample, u = 2^-64: w s rounds
+// (at most u pi), the sine and cosine err by 1.1 u, so each is within 4.25 u;
+// the products with c and w and their difference add u each, within
+// 6.3 u (c + w) together; e^(-cs) is within u (3.01 cs + 1.1) e^(-cs) <= 2.3 u
+// (the exponent rounds three times, x e^(-x) <= 1/e), times w with one more
+// rounding; the sum rounds (u (c + 2w)) and so does the product with A:
+// |F~ - F| <= u A (8.3 c + 13.6 w) < E = 16 u A (c + w), which is also 8 u times
+// the bound A (c + 2w) of the samples, as the replayed test needs. A (c + w)
+// is kept above the subnormal range, where absolute errors would escape it.
+// The walk starts at the grid point nearest s*; where that lands does not
+// matter for the result, only for the number of points walked.
+//
+// Decay error bound: the exponent R (t - t0) / L = x is computed
 // with three roundings (the difference, the product, the quotient), so e^(-x)
 // carries a relative error below 3.01 u x, the exponential 1.1 u and the
 // product with i0 u: |f~ - f| <= u i0 e^(-x) (3.01 x + 2.11) <= 3.3 u i0, since
@@ -28,6 +54,31 @@ namespace pik {
 // 2^16000, so -Rs s / L cannot overflow for s <= 1.0001 s; A (2 w + Rs/L) and
 // the break-point currents are far below LDBL_MAX, so no sample, sum or product
 // can overflow; and nothing is NaN. Anything else takes the full scan.
+namespace {
+
+// The crest s* of the driven half-cycle (see above), for where the walk
+// starts: Newton's iteration on g from s_ss, where g <= 0. On the concave
+// stretch [s*, s_ss] each step stays right of s* and moves towards it, so a few
+// steps come within a grid step; should anything go astray (a NaN, say) the
+// walk merely starts farther from the crest.
+long double driven_crest(long double c, long double w) {
+    const long double s_ss = (std::numbers::pi_v<long double> - pik::atan2(c, w)) / w;
+    long double s = s_ss;
+    for (int step = 0; step < 6; ++step) {
+        const auto [sin_ws, cos_ws] = pik::sincos(w * s);
+        const long double e = c * pik::exp(-c * s);
+        const long double g = c * cos_ws + w * sin_ws - e;
+        const long double slope = w * (w * cos_ws - c * sin_ws) + c * e;
+        if (!(g < 0 && slope < 0)) break;
+        const long double next = s - g / slope;
+        if (!(next < s && next > 0)) break;
+        s = next;
+    }
+    return s;
+}
+
+}  // namespace
+
 bool TryNarrowedPeakGI(const TPulseParams& p, TPeak& peak) {
     using Model = MainsCurrent<long double>;
     const long double R = p.R, L = p.L, Rs = p.R + p.Ri;
@@ -50,11 +101,18 @@ bool TryNarrowedPeakGI(const TPulseParams& p, TPeak& peak) {
     };
     if (!usable_start(i1) || (two_half_cycles && !usable_start(i3))) return false;
 
+    const long double w = Model::kOmega;
+    const long double driven_error = 16 * narrowed::kUnitRoundoff * (A * (a + w));
+    if (!(A * (a + w) >= narrowed::kSmallestScale)) return false;
+
     narrowed::Scan<Model> scan(current, mains_peak_grid());
     const int n = scan.count();
     scan.seed();
     const int end1 = scan.last_at_or_before(Model::kT1);
-    scan.all(1, end1);
+    const long double step = scan.time(1);
+    const long double crest = std::nearbyint(driven_crest(a, w) / step);
+    const int start = crest >= 1 && crest <= end1 ? static_cast<int>(crest) : end1;
+    scan.unimodal(1, end1, start, driven_error);
     if (!two_half_cycles) {
         scan.non_increasing(end1 + 1, n, 4 * narrowed::kUnitRoundoff * i1);
     } else {

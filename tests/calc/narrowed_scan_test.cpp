@@ -93,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
         Circuit{"MainsZeroInductance", false, mains(1, 0, 311, 0, 10)},
         Circuit{"MainsHugeInductance", false, mains(1, 1e4000L, 311, 0, 30)},
         Circuit{"MainsTinyCurrents", false, mains(1, 0.01L, 1e-4900L, 0, 30)},
+        // The driven half-cycle's crest midway between two grid points, from the middle of the
+        // half-cycle (resistive) to its last step (inductive): the two samples around it come
+        // within rounding of each other, and the walk must not stop at a grid point short of it.
+        Circuit{"MainsCrestMidwayAtHalfCycleMiddle", false, mains(19998.3891581174L, 1, 311, 0, 10),
+                true},
+        Circuit{"MainsCrestMidwayNearHalfCycleEnd", false, mains(7.68378024470460L, 1, 311, 0, 10),
+                true},
+        Circuit{"MainsCrestMidwayInLastStep", false, mains(2.49812654401184L, 1, 311, 0, 10), true},
+        Circuit{"MainsCrestMidwayInLastStep30ms", false, mains(2.49812654401184L, 1, 311, 0, 30),
+                true},
         Circuit{"MainsOtherDuration", false, mains(1, 0.01L, 311, 0.1L, 20), true},
         Circuit{"BankTypicalOscillatory", true, bank(0.01L, 1e-5L, 5e-4L, 300, 0.005L), true},
         Circuit{"BankLightlyDamped", true, bank(0, 1e-5L, 5e-4L, 300, 1e-12L), true},
