@@ -62,8 +62,11 @@ namespace pik::study {
 unsigned available_cpus();
 
 // Chunks produced and not yet consumed, at most, when running on `jobs`
-// threads: enough to keep every worker busy while the calling thread consumes.
-constexpr std::size_t max_chunks_in_flight(unsigned jobs) { return 2 * std::size_t{jobs}; }
+// threads: enough to keep every worker busy while the calling thread consumes,
+// and while the front chunk is late (its worker shares a CPU, say): the chunks
+// finished behind it still count, so with two a worker the others soon run dry.
+// Eight a worker is a whole run whose chunks are sized by chunk_for_count.
+constexpr std::size_t max_chunks_in_flight(unsigned jobs) { return 8 * std::size_t{jobs}; }
 
 // How a run cuts its input into chunks.
 struct ChunkPlan {
@@ -184,10 +187,20 @@ class WorkerPool {
     using Chunk = detail::Chunk<Item, Result>;
 
     WorkerPool(unsigned jobs, std::size_t bytes_in_flight, Compute& compute)
-        : compute_(compute), max_chunks_(max_chunks_in_flight(jobs)), max_bytes_(bytes_in_flight) {
-        workers_.reserve(jobs);
+        : compute_(compute),
+          jobs_(jobs),
+          max_chunks_(max_chunks_in_flight(jobs)),
+          max_bytes_(bytes_in_flight) {}
+
+    // Starts the workers, once. Started after the first chunks are submitted,
+    // each finds work at once and stays on the CPU it was started on; a worker
+    // that first waited would be woken on the calling thread's CPU, and the
+    // workers would crowd there for the first milliseconds of the run.
+    void start() {
+        if (!workers_.empty()) return;
+        workers_.reserve(jobs_);
         try {
-            for (unsigned i = 0; i < jobs; ++i) workers_.emplace_back([this] { work(); });
+            for (unsigned i = 0; i < jobs_; ++i) workers_.emplace_back([this] { work(); });
         } catch (...) {
             stop();
             throw;
@@ -244,7 +257,10 @@ class WorkerPool {
             compute_chunk(chunk, compute_);
             lock.lock();
             chunk.done = true;
-            chunk_done_.notify_all();
+            // Only the front chunk's completion lets the calling thread go on;
+            // waking it for any other would make it and this worker take turns
+            // on one CPU.
+            if (&chunk == &in_flight_.front()) chunk_done_.notify_one();
         }
     }
     void stop() {
@@ -258,6 +274,7 @@ class WorkerPool {
     }
 
     Compute& compute_;
+    const unsigned jobs_;
     const std::size_t max_chunks_, max_bytes_;
     // A deque keeps references to its elements valid while others are added
     // at the back and removed at the front.
@@ -286,6 +303,7 @@ void run_threaded(unsigned jobs, const ChunkPlan& plan, Produce& produce, Comput
             stalled = state == InputState::Stalled;
             if (!next.items.empty()) pool.submit(std::move(next));
         }
+        pool.start();
         if (pool.empty()) {
             if (!more) return;
             continue;
