@@ -1,5 +1,7 @@
 // The narrowed peak search against the full scan on random circuits:
-//   narrowed_scan_agreement [circuits per model]   (default 1000000)
+//   narrowed_scan_agreement [circuits per model [seed]]   (default 1000000)
+// Runs with different seeds draw different circuits, so a long run can be
+// split over several processes.
 // Parameters are drawn log-uniformly over many decades around the product's
 // ranges, both pulse durations and every discharge regime. Prints the count of
 // disagreements (with the first few circuits) and the share the narrowed
@@ -49,7 +51,7 @@ pik::TPulseParams random_bank(std::mt19937_64& g) {
 
 int main(int argc, char** argv) {
     const long count = argc > 1 ? std::atol(argv[1]) : 1000000;
-    std::mt19937_64 g(20261222);
+    std::mt19937_64 g(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261222);
     long failures = 0;
     for (int model = 0; model < 2; ++model) {
         const bool capacitor = model == 1;
