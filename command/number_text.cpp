@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "decimal_fast_path.h"
 #include "subnormal.h"
 #include "utf8.h"
 
@@ -26,6 +27,9 @@ constexpr int kExponentDigitsWhileBelow = 500;
 // Significant digits of the largest finite extended number (about 1.19e4932).
 constexpr std::int64_t kMaxIntegerDigits = 4933;
 
+// write_number's layout: plain from 0.0001 to 9999, else d.dddEx.
+constexpr DigitLayout kFourDigitLayout{-4, 3, 'E'};
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string conversion_message(std::string_view trimmed_text) {
@@ -43,21 +47,20 @@ bool parse_decimal(std::string_view t, std::string_view separator, DecimalDigits
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) out.negative = t[i++] == '-';
 
-    std::string mantissa;
+    // The mantissa's digits, before and after the separator, are read in place.
     std::size_t start = i;
     while (i < t.size() && is_digit(t[i])) ++i;
-    mantissa.append(t.substr(start, i - start));
+    const std::string_view whole = t.substr(start, i - start);
+    std::string_view fraction;
     bool has_separator = false;
-    std::int64_t fraction_digits = 0;
     if (!separator.empty() && t.substr(i).starts_with(separator)) {
         has_separator = true;
         i += separator.size();
         start = i;
         while (i < t.size() && is_digit(t[i])) ++i;
-        fraction_digits = static_cast<std::int64_t>(i - start);
-        mantissa.append(t.substr(start, i - start));
+        fraction = t.substr(start, i - start);
     }
-    if (mantissa.empty() && !has_separator) return false;
+    if (whole.empty() && fraction.empty() && !has_separator) return false;
 
     std::int64_t exponent = 0;
     if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
@@ -70,12 +73,29 @@ bool parse_decimal(std::string_view t, std::string_view separator, DecimalDigits
     }
     if (i != t.size()) return false;
 
-    std::size_t first = mantissa.find_first_not_of('0');
-    if (first == std::string::npos) return true;  // zero
-    std::size_t last = mantissa.find_last_not_of('0');
-    out.digits = mantissa.substr(first, last - first + 1);
-    out.trailing_zeros = static_cast<std::int64_t>(mantissa.size() - 1 - last);
-    out.power = exponent - fraction_digits + out.trailing_zeros;
+    // The significant digits run from the first digit that is not zero to the
+    // last one, across the separator: positions in whole digits then fraction.
+    constexpr std::size_t npos = std::string_view::npos;
+    const std::size_t w = whole.size();
+    std::size_t first = whole.find_first_not_of('0');
+    if (first == npos) {
+        first = fraction.find_first_not_of('0');
+        if (first == npos) return true;  // zero
+        first += w;
+    }
+    std::size_t last = fraction.find_last_not_of('0');
+    last = last == npos ? whole.find_last_not_of('0') : last + w;
+    if (last < w) {
+        out.digits.assign(whole.substr(first, last - first + 1));
+    } else if (first >= w) {
+        out.digits.assign(fraction.substr(first - w, last - first + 1));
+    } else {
+        out.digits.reserve(last - first + 1);
+        out.digits.assign(whole.substr(first));
+        out.digits.append(fraction.substr(0, last - w + 1));
+    }
+    out.trailing_zeros = static_cast<std::int64_t>(w + fraction.size() - 1 - last);
+    out.power = exponent - static_cast<std::int64_t>(fraction.size()) + out.trailing_zeros;
     return true;
 }
 
@@ -154,6 +174,13 @@ std::string_view trim_blanks(std::string_view text) {
 
 long double read_number(std::string_view text, std::string_view separator) {
     const std::string_view trimmed = trim_blanks(text);
+    long double value;
+    if (decimal_fast_path::read_exactly(trimmed, separator, value)) return value;
+    return read_number_general(trimmed, separator);
+}
+
+long double read_number_general(std::string_view text, std::string_view separator) {
+    const std::string_view trimmed = trim_blanks(text);
     DecimalDigits d;
     if (!parse_decimal(trimmed, separator, d)) throw ConversionError(trimmed);
     if (d.digits.empty()) return d.negative ? -0.0L : 0.0L;
@@ -171,6 +198,29 @@ long double read_number(std::string_view text, std::string_view separator) {
 }
 
 std::string write_number(long double value, std::string_view separator) {
+    const long double magnitude = std::fabs(value);
+    decimal_fast_path::EighteenDigits rounded;
+    if (!(magnitude >= LDBL_MIN) ||
+        !decimal_fast_path::round_to_eighteen_digits(magnitude, rounded))
+        return write_number_general(value, separator);
+
+    // The same cut to 4 digits as below, on the 18 digits as one number:
+    // adding 5 in the fifth digit carries into the fourth when it is 5 or more.
+    constexpr std::uint64_t kFifthDigitHalf = 50'000'000'000'000;    // 5 * 10^13
+    constexpr std::uint64_t kBelowFourDigits = 100'000'000'000'000;  // 10^14
+    std::uint64_t four = (rounded.digits + kFifthDigitHalf) / kBelowFourDigits;
+    int exponent = rounded.exponent;
+    if (four == 10'000) {  // 9999.5 and up: one digit more, the trailing zeros go
+        four = 1'000;
+        ++exponent;
+    }
+    std::string digits(4, '0');
+    for (int k = 3; k >= 0; --k, four /= 10)
+        digits[static_cast<std::size_t>(k)] += static_cast<char>(four % 10);
+    return lay_out_digits(std::move(digits), value < 0, exponent, kFourDigitLayout, separator);
+}
+
+std::string write_number_general(long double value, std::string_view separator) {
     long double magnitude = std::fabs(value);
     if (!(magnitude >= LDBL_MIN)) return "0";
 
@@ -197,7 +247,7 @@ std::string write_number(long double value, std::string_view separator) {
             ++x;
         }
     }
-    return lay_out_digits(std::move(digits), value < 0, x - 1, {-4, 3, 'E'}, separator);
+    return lay_out_digits(std::move(digits), value < 0, x - 1, kFourDigitLayout, separator);
 }
 
 std::string lay_out_digits(std::string digits, bool negative, int leading_exponent,

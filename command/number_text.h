@@ -56,6 +56,12 @@ bool parse_decimal(std::string_view text, std::string_view separator, DecimalDig
 // reads as a subnormal number or zero.
 long double read_number(std::string_view text, std::string_view separator);
 
+// read_number by the general path alone: the C library's correctly rounded
+// strtold and exact integer arithmetic below the normal range. read_number
+// takes an exact shortcut (command/decimal_fast_path.h) first where it
+// applies; this stays as the fallback and as the reference it is held to.
+long double read_number_general(std::string_view text, std::string_view separator);
+
 // How decimal digits are laid out: plainly while the exponent of the leading
 // digit lies in [min_plain, max_plain], else as d.ddd, the letter and the
 // exponent of the leading digit.
@@ -75,6 +81,11 @@ std::string lay_out_digits(std::string digits, bool negative, int leading_expone
 // Writes a finite value with 4 significant digits: fixed notation for decimal
 // exponents -3..4, else d.dddEx; trailing zeros dropped, halves away from zero.
 std::string write_number(long double value, std::string_view separator);
+
+// write_number by the general path alone, the C library's exact formatting to
+// 18 digits: the fallback and the reference of the shortcut write_number
+// takes where its integer arithmetic is exact.
+std::string write_number_general(long double value, std::string_view separator);
 
 // Writes a finite value for other programs to read: up to 17 significant
 // digits (enough to single out a double), a full stop whatever the locale,

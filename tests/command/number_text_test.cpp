@@ -5,6 +5,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -101,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NonBreakingSpaceNotTrimmed", "\u00a01", "."},
         // The digits as one whole number exceed the range, though the
         // value with its exponent would not.
-        BadCase{"MantissaIntegerBeyondRange", "1" + std::string(4933, '0') + "E-4990", "."}),
+        BadCase{"MantissaIntegerBeyondRange", "1" + std::string(4933, '0') + "E-4990", "."},
+        BadCase{"MantissaIntegerBeyondRangeValueOne", "1" + std::string(4933, '0') + "E-4933",
+                "."}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadNumber, MantissaIntegerJustInsideRangeIsRead) {
@@ -200,6 +203,14 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"CarryChangesNotationUp", 9999.7L, ".", "1E4"},
                       WriteCase{"CarryChangesNotationDown", 0.000099995L, ".", "0.0001"},
                       WriteCase{"CarryLengthensInteger", 999.95L, ".", "1000"},
+                      WriteCase{"FifthDigitCarriesIntoNewDigit", 9.9995L, ".", "10"},
+                      // The nearest extended to 0.99995 lies below it; 18 digits give the half.
+                      WriteCase{"HalfFromEighteenDigitsCarries", 0.99995L, ".", "1"},
+                      WriteCase{"CarryToScientific", 99995, ".", "1E5"},
+                      WriteCase{"JustBelowFifthDigitHalf", 9.99949999999999L, ".", "9.999"},
+                      WriteCase{"LargeInShortcutRange", 1.23456e40L, ".", "1.235E40"},
+                      WriteCase{"SmallInShortcutRange", -9.87654e-30L, ".", "-9.877E-30"},
+                      WriteCase{"BeyondShortcutRange", 5.55555e200L, ",", "5,556E200"},
                       WriteCase{"HalfRoundsAwayFromZero", 1000.5L, ".", "1001"},
                       WriteCase{"HalfRoundsUp", 638.25L, ".", "638.3"},
                       // The nearest extended to 3.1415 lies below it, yet 18 digits round to half.
@@ -305,6 +316,48 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherSeparatorCase{"BeyondRangeEitherWay", "1.2e5000", ",", ""},
                       OtherSeparatorCase{"SameAsInForce", "0.1", ".", ""}),
     [](const ::testing::TestParamInfo<OtherSeparatorCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace pik
+
+namespace pik {
+namespace {
+
+// The significant digits of a number as typed, taken from both sides of the
+// separator: what the sweep's decimal steps and the exact reading rest on.
+struct DigitsCase {
+    std::string name, text, separator;
+    bool negative;
+    std::string digits;
+    std::int64_t power, trailing_zeros;
+};
+
+class ParseDecimal : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(ParseDecimal, TakesTheSignificantDigitsAcrossTheSeparator) {
+    const DigitsCase& c = GetParam();
+    DecimalDigits d;
+    ASSERT_TRUE(parse_decimal(c.text, c.separator, d));
+    EXPECT_EQ(d.negative, c.negative);
+    EXPECT_EQ(d.digits, c.digits);
+    EXPECT_EQ(d.power, c.power);
+    EXPECT_EQ(d.trailing_zeros, c.trailing_zeros);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ParseDecimal,
+    ::testing::Values(DigitsCase{"WholeOnly", "1200", ".", false, "12", 2, 2},
+                      DigitsCase{"FractionOnly", "-.00340", ".", true, "34", -4, 1},
+                      DigitsCase{"AcrossTheSeparator", "0012.3400e2", ".", false, "1234", 0, 2},
+                      DigitsCase{"ZerosAcrossTheSeparator", "100.001", ".", false, "100001", -3, 0},
+                      DigitsCase{"LastDigitBeforeTheSeparator", "+250.000E-1", ".", false, "25", 0,
+                                 4},
+                      DigitsCase{"FirstDigitAfterTheSeparator", "000,5", ",", false, "5", -1, 0},
+                      DigitsCase{"MultibyteSeparator", "7\u066b25", "\u066b", false, "725", -2, 0},
+                      DigitsCase{"ZeroHasNoDigits", "-0.000e7", ".", true, "", 0, 0},
+                      DigitsCase{"LongMantissa", "123456789012345678901234567890.5", ".", false,
+                                 "1234567890123456789012345678905", -1, 0}),
+    [](const ::testing::TestParamInfo<DigitsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pik

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Exact shortcuts for the common numbers of command/number_text.cpp: the values
+// a calculation writes and the texts an engineer types lie in a narrow range,
+// where fixed-width integer arithmetic (and for reading one x87 operation)
+// gives the correctly rounded result the C library's multi-precision
+// formatting and reading give, at a small part of their cost. Each returns
+// false where it cannot be sure, and the caller then takes the general path.
+
+namespace pik::decimal_fast_path {
+
+// A positive value rounded to 18 significant digits: digits * 10^(exponent - 17),
+// 10^17 <= digits < 10^18.
+struct EighteenDigits {
+    std::uint64_t digits = 0;
+    int exponent = 0;  // of the leading digit
+};
+
+// The 18 significant digits of `magnitude` (a positive normal number) rounded
+// to nearest, ties to even, from its exact binary value: what printf's
+// "%.17Le" writes under round-to-nearest. False when the value lies outside the
+// range the integer arithmetic here covers exactly (about 1e-38 to 1e46) or is
+// no normal finite number.
+bool round_to_eighteen_digits(long double magnitude, EighteenDigits& out);
+
+// The value of `text` (already trimmed) in the grammar of parse_decimal, when
+// its significant digits number at most 19 and the power of ten they are
+// scaled by lies within +-27: the digits and that power of ten are then exact
+// extended numbers, and one multiplication or division rounds the value
+// correctly (Clinger, "How to read floating point numbers accurately", PLDI
+// 1990). False for every other text, for a text that is no number, and
+// wherever the x87 is not set to round to nearest with 64-bit precision.
+bool read_exactly(std::string_view text, std::string_view separator, long double& value);
+
+}  // namespace pik::decimal_fast_path
