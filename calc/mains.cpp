@@ -15,8 +15,8 @@ namespace pik {
 // Pieces, by the model's own branches on the computed grid time:
 // - the first driven half-cycle, t <= T1: unimodal (below);
 // - the third, for 30 ms, T2 < t <= T3: the decay of the current left at T2
-//   plus a new driven response, which can fall, rise and fall again; its
-//   hundred points are scanned in full, so its shape needs no argument;
+//   plus a new driven response, which falls and may then rise to a crest and
+//   fall again (below);
 // - the free decays after them, i0 e^(-R (t - t0) / L): with R >= 0 and the
 //   computed current i0 at the break point positive, non-increasing.
 //
@@ -41,6 +41,22 @@ namespace pik {
 // is kept above the subnormal range, where absolute errors would escape it.
 // The walk starts at the grid point nearest s*; where that lands does not
 // matter for the result, only for the number of points walked.
+//
+// The third half-cycle, s = t - T2 as the model computes it (rising with t):
+// h(s) = i2 e^(-cs) + F(s), i2 >= 0 the computed current at T2. Its slope
+// h'(s) = A w g(s) - c i2 e^(-cs) is concave on [0, s_ss] (both terms are),
+// starts at -c i2 <= 0 and is negative on (s_ss, pi/w]; so h falls to a valley
+// v and, if the slope turns positive at all, rises to a crest and falls after
+// it. The walk: non-increasing from the first point, which is sound on
+// [0, v]; then, from a start k whose computed sample exceeds the one before by
+// more than 2E (so the exact h rises there and t_k > v), the unimodal walk,
+// sound on [v, pi/w] for its right side, and for its left side anywhere (it
+// stops only left of the crest, and what it leaves out there, down to v, is
+// below where it stopped); what neither walk reached lies in (v's side of) one
+// of the two, so it is excluded. Without such a start the rest of the piece is
+// scanned in full. Error bound: F's E above, i2 e^(-cs) within 3.3 u i2 as the
+// decays below, the sum rounding once more: E3 = 20 u A (c + w) + 8 u i2, which
+// is 8 u times the bound i2 + A (c + 2w) of the samples.
 //
 // Decay error bound: the exponent R (t - t0) / L = x is computed
 // with three roundings (the difference, the product, the quotient), so e^(-x)
@@ -71,6 +87,25 @@ long double driven_crest(long double c, long double w) {
         const long double slope = w * (w * cos_ws - c * sin_ws) + c * e;
         if (!(g < 0 && slope < 0)) break;
         const long double next = s - g / slope;
+        if (!(next < s && next > 0)) break;
+        s = next;
+    }
+    return s;
+}
+
+// The crest of the third half-cycle's rise, if any (see above): Newton's
+// iteration on h' from s_ss, where h' < 0, right of the crest and in the
+// stretch where h' is concave, so each step stays right of the crest.
+long double third_half_cycle_crest(long double A, long double c, long double w, long double i2) {
+    long double s = (std::numbers::pi_v<long double> - pik::atan2(c, w)) / w;
+    for (int step = 0; step < 8; ++step) {
+        const auto [sin_ws, cos_ws] = pik::sincos(w * s);
+        const long double e = pik::exp(-c * s);
+        const long double slope = A * w * (c * cos_ws + w * sin_ws - c * e) - c * i2 * e;
+        const long double bend =
+            A * w * (w * (w * cos_ws - c * sin_ws) + c * c * e) + c * c * i2 * e;
+        if (!(slope < 0 && bend < 0)) break;
+        const long double next = s - slope / bend;
         if (!(next < s && next > 0)) break;
         s = next;
     }
@@ -119,7 +154,18 @@ bool TryNarrowedPeakGI(const TPulseParams& p, TPeak& peak) {
         const int end2 = scan.last_at_or_before(Model::kT2);
         const int end3 = scan.last_at_or_before(Model::kT3);
         scan.non_increasing(end1 + 1, end2, 4 * narrowed::kUnitRoundoff * i1);
-        scan.all(end2 + 1, end3);
+        const long double i2 = current(Model::kT2);  // the memo the third half-cycle decays from
+        if (!(i2 >= 0)) return false;
+        const long double third_error = narrowed::kUnitRoundoff * (20 * (A * (a + w)) + 8 * i2);
+        const int fell_to = scan.non_increasing(end2 + 1, end3, third_error);
+        const long double rise =
+            std::nearbyint((Model::kT2 + third_half_cycle_crest(A, a, w, i2)) / step);
+        const int from = rise > fell_to + 1 && rise <= end3 ? static_cast<int>(rise) : -1;
+        if (from > 0 && current(scan.time(from)) - current(scan.time(from - 1)) > 2 * third_error) {
+            scan.unimodal(fell_to + 1, end3, from, third_error);
+        } else {
+            scan.all(fell_to + 1, end3);
+        }
         scan.non_increasing(end3 + 1, n, 4 * narrowed::kUnitRoundoff * i3);
     }
     scan.replay(fast);

@@ -98,14 +98,16 @@ class Scan {
     }
 
     // A non-increasing piece [first, last], walked from its first point.
-    void non_increasing(int first, int last, long double error) {
-        if (first > last) return;
+    // Returns the last point evaluated (first - 1 if none).
+    int non_increasing(int first, int last, long double error) {
+        if (first > last) return first - 1;
         Range& r = open(first);
         for (int k = first; k <= last; ++k) {
             const long double v = sample(k);
             r.right.push_back(v);
-            if (v < best_ - 4 * error) return;
+            if (v < best_ - 4 * error) return k;
         }
+        return last;
     }
 
     // A unimodal piece [first, last], walked out from `start` on both sides.

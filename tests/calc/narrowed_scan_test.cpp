@@ -103,6 +103,12 @@ INSTANTIATE_TEST_SUITE_P(
         Circuit{"MainsCrestMidwayInLastStep", false, mains(2.49812654401184L, 1, 311, 0, 10), true},
         Circuit{"MainsCrestMidwayInLastStep30ms", false, mains(2.49812654401184L, 1, 311, 0, 30),
                 true},
+        // 30 ms: the third half-cycle falls from the current left at T2 to a valley, then rises
+        // to a crest of its own; next to nothing left at T2, its crest all but ties the first.
+        Circuit{"MainsThirdHalfCycleValleyThenCrest30ms", false, mains(0.05L, 0.01L, 311, 0.5L, 30),
+                true},
+        Circuit{"MainsLobesNearlyTieCrestsMidway30ms", false,
+                mains(19998.3891581174L, 1, 311, 0, 30), true},
         Circuit{"MainsOtherDuration", false, mains(1, 0.01L, 311, 0.1L, 20), true},
         Circuit{"BankTypicalOscillatory", true, bank(0.01L, 1e-5L, 5e-4L, 300, 0.005L), true},
         Circuit{"BankLightlyDamped", true, bank(0, 1e-5L, 5e-4L, 300, 1e-12L), true},
