@@ -6,6 +6,7 @@
 
 #include "brent_root.h"
 #include "decay_integral.h"
+#include "driven_crest.h"
 #include "mains_circuit_model.h"
 
 namespace pik {
@@ -98,6 +99,7 @@ class DrivenPiece : public PulsePiece {
           w_(response.omega()),
           k_(response.rs_over_l()),
           A_(response.amplitude()),
+          c0_(response.c0()),
           // c0/w, 1 exactly at a zero firing angle
           r_(s0_ > 0 ? response.c0() / w_ : 1) {
         const long double turn_argument = w_ * s1_;
@@ -117,7 +119,13 @@ class DrivenPiece : public PulsePiece {
     // the crest, or the end where the current still rises there, or, where it
     // falls at the crest, the closing or the crest.
     std::optional<PulsePeak> maximum() const override {
-        const long double s = maximum_s();
+        const Maximum m = find_maximum(true);
+        return PulsePeak{t_k_ + m.s, m.current ? *m.current : at(m.s)};
+    }
+
+    // The zero of di/dt bracketed by Brent's method, as before driven_crest.
+    std::optional<PulsePeak> maximum_by_bracketing() const override {
+        const long double s = find_maximum(false).s;
         return PulsePeak{t_k_ + s, at(s)};
     }
 
@@ -198,40 +206,74 @@ class DrivenPiece : public PulsePiece {
         return i_f_ * decay(s) + response_.driven(s, t.sin, t.cos);
     }
 
+    DrivenSlope terms() const { return {A_, w_, k_, r_, i_f_, s0_}; }
+
     // di/dt = A w [k (cos ws - r e^(-k(s - s0))) + w sin ws] - k i_f e^(-k(s - s0)).
     long double slope(long double s) const {
         const long double decay = this->decay(s);
         const auto [sin_ws, cos_ws] = turn(s);
-        const long double forced = A_ * w_ * (k_ * (cos_ws - r_ * decay) + w_ * sin_ws);
-        return forced - k_ * i_f_ * decay;
+        return terms().slope(sin_ws, cos_ws, decay);
     }
 
     // d2i/dt2 = A w^2 (w cos ws - k sin ws) + k^2 (A w r + i_f) e^(-k(s - s0)).
     long double curvature(long double s) const {
         const long double decay = exp(-k_ * (s - s0_));
         const auto [sin_ws, cos_ws] = sincos(w_ * s);
-        return A_ * w_ * w_ * (w_ * cos_ws - k_ * sin_ws) + k_ * k_ * (A_ * w_ * r_ + i_f_) * decay;
+        return terms().curvature(sin_ws, cos_ws, decay);
     }
 
-    long double maximum_s() const {
+    // The maximum's time, and the current there where the search has it.
+    struct Maximum {
+        long double s;
+        std::optional<long double> current;
+    };
+
+    long double maximum_s() const { return find_maximum(true).s; }
+
+    // Where di/dt falls through zero between `lo` and the end, the zero by
+    // driven_crest; the current at its last evaluation point stands for the
+    // current at the zero where the two differ by at most 2^-70 of it: they
+    // differ by |i''| (s - at)^2 / 2 to the leading order, as i'(s) = 0. The
+    // current there is F with e^(-k(s - s0)) for e^(-Rs (s - d)/L), the same
+    // number. None where driven_crest cannot vouch for its zero.
+    std::optional<Maximum> crest_after(long double lo) const {
+        const std::optional<DrivenCrest> c = driven_crest(terms(), lo, s1_);
+        if (!c) return std::nullopt;
+        const long double forced = c->sin_ws * k_ - c->cos_ws * w_;
+        const long double i = (c->decay * c0_ + forced) * A_ + i_f_ * c->decay;
+        const long double gap = c->s - c->at;
+        if (std::fabs(c->curvature) * gap * gap <= 0x1p-69L * std::fabs(i)) return Maximum{c->s, i};
+        return Maximum{c->s, std::nullopt};
+    }
+
+    // With `fast`, by driven_crest where it vouches for its zero.
+    Maximum find_maximum(bool fast) const {
         const long double crest = (std::numbers::pi_v<long double> / 2) / w_;
         const long double slope_end = slope(s1_);
-        if (!(slope_end < 0)) return s1_;
+        if (!(slope_end < 0)) return {s1_, std::nullopt};
         if (s0_ < crest) {
+            // Where di/dt > 0 at the crest beyond doubt, the zero past it
+            // without computing di/dt there in extended precision.
+            if (fast && rising_at_sine_crest(terms(), crest).value_or(false))
+                if (const std::optional<Maximum> m = crest_after(crest)) return *m;
             const long double slope_crest = slope(crest);
-            if (!(slope_crest > 0)) return at(s0_) > at(crest) ? s0_ : crest;
-            return brent_root([this](long double x) { return slope(x); }, crest, s1_, slope_crest,
-                              slope_end);
+            if (!(slope_crest > 0)) return {at(s0_) > at(crest) ? s0_ : crest, std::nullopt};
+            return {brent_root([this](long double x) { return slope(x); }, crest, s1_, slope_crest,
+                               slope_end),
+                    std::nullopt};
         }
         const long double slope_start = slope(s0_);
-        if (!(slope_start > 0)) return s0_;
-        return brent_root([this](long double x) { return slope(x); }, s0_, s1_, slope_start,
-                          slope_end);
+        if (!(slope_start > 0)) return {s0_, std::nullopt};
+        if (fast)
+            if (const std::optional<Maximum> m = crest_after(s0_)) return *m;
+        return {brent_root([this](long double x) { return slope(x); }, s0_, s1_, slope_start,
+                           slope_end),
+                std::nullopt};
     }
 
     Response response_;
     long double t_k_, s0_, s1_, i_f_;
-    long double w_, k_, A_, r_;
+    long double w_, k_, A_, c0_, r_;
     std::optional<Turn> end_turn_;
     std::optional<long double> end_decay_;
 };

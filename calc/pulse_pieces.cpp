@@ -35,11 +35,32 @@ long double Pulse::current(long double t) const {
     return 0;
 }
 
+namespace {
+
+// Whether a and b are within 2^-50 of the larger in magnitude, or either is
+// not a number.
+bool near_tie(long double a, long double b) {
+    if (std::isnan(a) || std::isnan(b)) return true;
+    return std::fabs(a - b) <= 0x1p-50L * std::fmax(std::fabs(a), std::fabs(b));
+}
+
+}  // namespace
+
 PulsePeak Pulse::exact_peak() const {
     std::optional<PulsePeak> best;
-    for (const auto& piece : pieces_)
-        if (const std::optional<PulsePeak> m = piece->maximum())
-            if (!best || !(best->current_A > m->current_A)) best = m;
+    bool tie = false;
+    for (const auto& piece : pieces_) {
+        const std::optional<PulsePeak> m = piece->maximum();
+        if (!m) continue;
+        if (best) tie = tie || near_tie(best->current_A, m->current_A);
+        if (!best || !(best->current_A > m->current_A)) best = m;
+    }
+    if (tie) {
+        best.reset();
+        for (const auto& piece : pieces_)
+            if (const std::optional<PulsePeak> m = piece->maximum_by_bracketing())
+                if (!best || !(best->current_A > m->current_A)) best = m;
+    }
     return best.value_or(PulsePeak{0, 0});
 }
 

@@ -34,6 +34,10 @@ class PulsePiece {
     // which the piece before ends on.
     virtual std::optional<PulsePeak> maximum() const = 0;
 
+    // The same by a slower search whose rounding the pulse's ties were
+    // always decided by; maximum() itself where the piece has no other.
+    virtual std::optional<PulsePeak> maximum_by_bracketing() const { return maximum(); }
+
     // The integral of i^power (power 1 or 2) over [start, min(T, end)],
     // T >= start; T may be infinite.
     virtual long double integral(int power, long double T) const = 0;
@@ -91,7 +95,9 @@ class Pulse {
     long double current(long double t) const;
 
     // The largest current over the pieces that can hold it; among equal ones
-    // the latest.
+    // the latest. Where two pieces' maxima come within 2^-50 of each other,
+    // which of them is the larger rests on the last bits of each, so those
+    // are taken from maximum_by_bracketing(), the same bits as ever.
     PulsePeak exact_peak() const;
 
     // The integral of i^power over [0, T]; T = infinity for the whole pulse.
