@@ -11,6 +11,8 @@
 #     little, so the run takes a minute or so; the memory is the streaming's).
 # Usage: bench/batch_jobs.sh [path/to/pik-calc] [path/to/baseline/pik-calc]
 set -euo pipefail
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 calc="${1:-$root/build/cli/pik-calc}"
 baseline="${2:-}"
@@ -42,24 +44,15 @@ mixed_lines() {
 
 # Best wall time of $repeats runs of a command line, in seconds.
 best_time() {
-    local best="" start end t
+    local best="" t
     for ((r = 0; r < repeats; r++)); do
-        start=$(date +%s.%N)
-        "$@" >/dev/null
-        end=$(date +%s.%N)
-        t=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }')
+        t=$(seconds "$@")
         if [[ -z "$best" ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
     done
     echo "$best"
 }
 
-best_time_once() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }'
-}
+best_time_once() { seconds "$@"; }
 min() { if [[ -z "$1" ]] || awk -v t="$2" -v b="$1" 'BEGIN { exit !(t < b) }'; then echo "$2"; else echo "$1"; fi; }
 
 batch() { "$1" --batch --separator=. "${@:2}" <"$work/mixed.tsv"; }

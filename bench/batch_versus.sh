@@ -7,6 +7,8 @@
 set -euo pipefail
 # shellcheck source=bench/mixed_batch_lines.sh
 source "$(dirname "$0")/mixed_batch_lines.sh"
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 before="$1"
 after="$2"
 lines="${3:-20000}"
@@ -14,17 +16,11 @@ rounds="${4:-7}"
 input="$(mktemp)"
 trap 'rm -f "$input"' EXIT
 mixed_batch_lines "$lines" >"$input"
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$1" --batch --jobs=1 --separator=. <"$input" >/dev/null
-    end=$(date +%s.%N)
-    awk -v s="$start" -v e="$end" 'BEGIN { printf "%.4f\n", e - s }'
-}
+batch_seconds() { seconds "$1" --batch --jobs=1 --separator=. <"$input"; }
 best_before=1e9 best_after=1e9
 for ((r = 0; r < rounds; ++r)); do
-    b=$(seconds "$before")
-    a=$(seconds "$after")
+    b=$(batch_seconds "$before")
+    a=$(batch_seconds "$after")
     best_before=$(awk -v x="$b" -v y="$best_before" 'BEGIN { print (x < y ? x : y) }')
     best_after=$(awk -v x="$a" -v y="$best_after" 'BEGIN { print (x < y ? x : y) }')
 done

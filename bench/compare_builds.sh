@@ -7,23 +7,18 @@
 #   - a tolerance study;
 #   - a single run (median of 30 runs each, by bench/single_run.sh);
 # and checks that both write the same bytes on 100,000 random batch lines.
-# Needs only bash, awk, cmp and date.
+# Needs only bash, awk and cmp.
 # Usage: bench/compare_builds.sh BEFORE/pik-calc AFTER/pik-calc
 set -euo pipefail
 # shellcheck source=bench/mixed_batch_lines.sh
 source "$(dirname "$0")/mixed_batch_lines.sh"
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 before="$1"
 after="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-seconds() {  # seconds() CMD...: wall time of one run, output discarded
-    local s e
-    s=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || true
-    e=$(date +%s.%N)
-    awk -v s="$s" -v e="$e" 'BEGIN { printf "%.6f", e - s }'
-}
 
 ratio() {  # ratio NAME BEFORE_S AFTER_S
     awk -v n="$1" -v b="$2" -v a="$3" 'BEGIN { printf "%-42s before %9.4f s  after %9.4f s  ratio %7.1fx\n", n, b, a, b / a }'

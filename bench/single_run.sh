@@ -3,8 +3,7 @@
 # alternating so that both see the same machine load: the median wall time of
 # RUNS runs of each, from fork to exit, for the default mains circuit and the
 # default capacitor bank, as the ratio after / before. Both builds must write
-# the same bytes. The clock is bash's own $EPOCHREALTIME, read without starting a
-# process: a date(1) on each side of a run would cost about as much as the run.
+# the same bytes (the clock: bench/wall_clock.sh).
 #
 # usage: bench/single_run.sh BEFORE/pik-calc AFTER/pik-calc [RUNS]   (default 30)
 # Exits 1 when a ratio is above the target of 0.50 or the outputs differ.
@@ -13,22 +12,8 @@ before=$1 after=$2 runs=${3:-30}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-micros() { # micros COMMAND...: microseconds of one whole run, output to $work/out
-    local start=$EPOCHREALTIME
-    "$@" >"$work/out" 2>&1 || true
-    local end=$EPOCHREALTIME
-    echo $((10#${end//[.,]/} - 10#${start//[.,]/})) # bash writes the locale's decimal separator
-}
-
-# cpu_us VAR: the user and system CPU time of the shell's ended children so
-# far, in microseconds, into VAR (times(1) in the shell itself: a command
-# substitution's subshell has children of its own).
-cpu_us() {
-    times >"$work/cpu"
-    printf -v "$1" '%s' "$(awk 'NR == 2 { us = 0
-        for (i = 1; i <= 2; i++) { split($i, p, "m"); us += (p[1] * 60 + p[2]) * 1e6 }
-        printf "%.0f", us }' "$work/cpu")"
-}
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -56,11 +41,11 @@ for circuit in "" "--source=capacitor"; do
         exit (a / b <= 0.50) ? 0 : 1
     }' || status=1
     # CPU time hardly depends on the machine's load, unlike the wall time.
-    cpu_us c0
+    cpu_us c0 "$work/cpu"
     for ((i = 0; i < runs; i++)); do "$before" "${args[@]}" >/dev/null 2>&1 || true; done
-    cpu_us c1
+    cpu_us c1 "$work/cpu"
     for ((i = 0; i < runs; i++)); do "$after" "${args[@]}" >/dev/null 2>&1 || true; done
-    cpu_us c2
+    cpu_us c2 "$work/cpu"
     awk -v n="$runs" -v b="$((c1 - c0))" -v a="$((c2 - c1))" 'BEGIN {
         printf "  and its CPU time (user + system), mean of %d:  before %7.2f ms  after %7.2f ms  after/before %.2f\n",
             n, b / n / 1000, a / n / 1000, a / b }'

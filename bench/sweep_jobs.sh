@@ -10,13 +10,8 @@ calc="${1:-$root/build/cli/pik-calc}"
 baseline="${2:-}"
 rounds="${3:-5}"
 
-seconds() {
-    local s e
-    s=$(date +%s.%N)
-    "$@" >/dev/null
-    e=$(date +%s.%N)
-    awk -v s="$s" -v e="$e" 'BEGIN { printf "%.5f", e - s }'
-}
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a == "" || b < a) ? b : a }'; }
 sweep() { "$1" --separator=. --jobs="$2" --sweep=R=0.01:10:"$3"; }
 

@@ -10,13 +10,8 @@ calc="${1:-$root/build/cli/pik-calc}"
 samples="${2:-1000000}"
 runs="${3:-5}"
 
-seconds() {
-    local s e
-    s=$(date +%s.%N)
-    "$@" >/dev/null
-    e=$(date +%s.%N)
-    awk -v s="$s" -v e="$e" 'BEGIN { printf "%.4f\n", e - s }'
-}
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 study() {  # study NAME ARGS...

@@ -10,7 +10,7 @@
 #   that warms the caches (target: under 100 ms).
 #   bench/windows_vs_linux.sh [LINUX_BUILD [WINDOWS_BUILD [RUNS]]]   (RUNS: 3)
 # WINDOWS_BUILD is scripts/windows.sh's folder, with the zip and the Wine prefix.
-# The clock is bash's own $EPOCHREALTIME, read without starting a process.
+# The clock: bench/wall_clock.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=${1:-build}/cli/pik-calc
@@ -26,20 +26,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 [ -d "$WINEPREFIX" ] || cmake/wine-prefix.sh start "$WINEPREFIX"
 windows() { wine "$exe" "$@"; }
 
-micros() { # micros COMMAND...: microseconds of one whole run
-    local start=$EPOCHREALTIME
-    "$@" >/dev/null 2>&1 || true
-    local end=$EPOCHREALTIME
-    echo $((10#${end//[.,]/} - 10#${start//[.,]/}))
-}
-# cpu_us VAR: the user and system CPU time of the shell's ended children so far,
-# in microseconds (times(1) in the shell itself).
-cpu_us() {
-    times >"$work/cpu"
-    printf -v "$1" '%s' "$(awk 'NR == 2 { us = 0
-        for (i = 1; i <= 2; i++) { split($i, p, "m"); us += (p[1] * 60 + p[2]) * 1e6 }
-        printf "%.0f", us }' "$work/cpu")"
-}
+# shellcheck source=bench/wall_clock.sh
+source "$(dirname "$0")/wall_clock.sh"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # Up between the runs, as on a system where Wine is in use; the first run
@@ -54,11 +42,11 @@ study=(--separator=. --jobs=1 --source=capacitor --C=470 --UC=250 --RiC=0.05
 : >"$work/l.cpu"
 : >"$work/w.cpu"
 for ((i = 0; i < runs; i++)); do
-    cpu_us c0
+    cpu_us c0 "$work/cpu"
     micros "$linux" "${study[@]}" >>"$work/l.wall"
-    cpu_us c1
+    cpu_us c1 "$work/cpu"
     micros windows "${study[@]}" >>"$work/w.wall"
-    cpu_us c2
+    cpu_us c2 "$work/cpu"
     echo $((c1 - c0)) >>"$work/l.cpu"
     echo $((c2 - c1)) >>"$work/w.cpu"
 done

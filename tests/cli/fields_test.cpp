@@ -17,15 +17,9 @@
 namespace {
 
 using nlohmann::json;
+using pik_test::lines_of;
 using pik_test::Outcome;
 using pik_test::run_pik_calc;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> split(const std::string& line, char sep) {
     std::vector<std::string> fields;
