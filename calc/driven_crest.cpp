@@ -89,21 +89,14 @@ double atan_of(double z) {
     return 4 * z * sum;
 }
 
-// i'/(A w) = k cos ws + w sin ws - g e^(-k(s - s0)), g = k (r + i_f/(A w)), in
-// double precision: the guess.
-struct ScaledSlope {
-    double w, k, g, s0;
-    double size;  // k + w + |k r| + k i_f/(A w), the sizes of the terms at e = 1
-
-    // None where w s is beyond the guess's sine.
-    std::optional<double> value(double s, double& derivative) const {
-        const std::optional<Turn2> t = turn_of(w * s);
-        if (!t) return std::nullopt;
-        const double e = exp_of(-k * (s - s0));
-        derivative = w * (w * t->cos - k * t->sin) + k * g * e;
-        return k * t->cos + w * t->sin - g * e;
-    }
-};
+// i'/(A w) and its derivative at s; none where w s is beyond the guess's sine.
+std::optional<double> scaled_slope(const ScaledSlope& f, double s, double& derivative) {
+    const std::optional<Turn2> t = turn_of(f.w * s);
+    if (!t) return std::nullopt;
+    const double e = exp_of(-f.k * (s - f.s0));
+    derivative = f.w * (f.w * t->cos - f.k * t->sin) + f.k * f.g * e;
+    return f.k * t->cos + f.w * t->sin - f.g * e;
+}
 
 std::optional<ScaledSlope> scaled(const DrivenSlope& d) {
     if (!moderate(d.A, false) || !moderate(d.w, false) || !moderate(d.k, false) ||
@@ -137,7 +130,7 @@ std::optional<double> guess(const ScaledSlope& f, double lo, double hi) {
     }
     for (int step = 0; step < 60; ++step) {
         double derivative = 0;
-        const std::optional<double> value = f.value(x, derivative);
+        const std::optional<double> value = scaled_slope(f, x, derivative);
         if (!value) return std::nullopt;
         const double h = *value;
         if (h == 0) return x;
@@ -163,8 +156,15 @@ std::optional<double> guess(const ScaledSlope& f, double lo, double hi) {
 
 }  // namespace
 
-std::optional<bool> rising_at_sine_crest(const DrivenSlope& d, long double crest) {
-    const std::optional<ScaledSlope> f = scaled(d);
+std::optional<DrivenCrest> driven_crest(const DrivenSlope& d, long double lo, long double hi) {
+    return DrivenCrestSearch(d).crest(lo, hi);
+}
+
+DrivenCrestSearch::DrivenCrestSearch(const DrivenSlope& d) : d_(d), f_(scaled(d)) {}
+
+std::optional<bool> DrivenCrestSearch::rising_at_sine_crest(long double crest) const {
+    const DrivenSlope& d = d_;
+    const std::optional<ScaledSlope>& f = f_;
     if (!f || !moderate_in_double(crest) || !(crest >= d.s0)) return std::nullopt;
     // At w s = pi/2, h = w - g e^(-k(s - s0)). The crest's w s is pi/2 within
     // 2^-63 of it, so that cos ws (about 1e-19) and 1 - sin ws (about 1e-38)
@@ -190,8 +190,9 @@ std::optional<bool> rising_at_sine_crest(const DrivenSlope& d, long double crest
 // 2 (2 c2^2 + |c3|) |d|^3, is below 2^-66 s, a quarter of an ulp of s. What
 // remains is the rounding of i' at the guess, the same for any method that
 // evaluates i' there, over f'.
-std::optional<DrivenCrest> driven_crest(const DrivenSlope& d, long double lo, long double hi) {
-    const std::optional<ScaledSlope> f = scaled(d);
+std::optional<DrivenCrest> DrivenCrestSearch::crest(long double lo, long double hi) const {
+    const DrivenSlope& d = d_;
+    const std::optional<ScaledSlope>& f = f_;
     if (!f || !moderate(lo, false) || !moderate(hi, false) || !moderate_in_double(lo) ||
         !moderate_in_double(hi) || !(lo < hi) || !(lo >= d.s0))
         return std::nullopt;

@@ -38,18 +38,38 @@ struct DrivenCrest {
     long double at, sin_ws, cos_ws, decay, curvature;
 };
 
-// The zero of i' in (lo, hi), where i' > 0 at lo and i' < 0 at hi and changes
-// sign once between: a guess in double precision, then one step in extended
-// precision whose error is bounded below a quarter of an ulp. None where the
-// method cannot vouch for its result (parameters beyond double's range, a
-// guess that does not converge, a bound that does not hold); the caller then
-// brackets the zero as before.
-std::optional<DrivenCrest> driven_crest(const DrivenSlope& d, long double lo, long double hi);
+// i'/(A w) = k cos ws + w sin ws - g e^(-k(s - s0)), g = k (r + i_f/(A w)),
+// in double precision, for the guess; `size` is k + w + |k r| + k i_f/(A w),
+// the sizes of its terms at e = 1.
+struct ScaledSlope {
+    double w, k, g, s0, size;
+};
 
-// Whether i' > 0 at the sine's crest, crest = (pi/2)/w computed in extended
-// precision, decided in double precision where the margin is wide enough
-// that i' computed there in extended precision has the same sign; none where
-// it is not.
-std::optional<bool> rising_at_sine_crest(const DrivenSlope& d, long double crest);
+// The search on one conduction.
+class DrivenCrestSearch {
+  public:
+    explicit DrivenCrestSearch(const DrivenSlope& d);
+
+    // The zero of i' in (lo, hi), where i' > 0 at lo and i' < 0 at hi and
+    // changes sign once between: a guess in double precision, then one step
+    // in extended precision whose error is bounded below a quarter of an
+    // ulp. None where the method cannot vouch for its result (parameters
+    // beyond 2^+-500, a guess that does not converge, a bound that does not
+    // hold); the caller then brackets the zero as before.
+    std::optional<DrivenCrest> crest(long double lo, long double hi) const;
+
+    // Whether i' > 0 at the sine's crest, crest = (pi/2)/w computed in
+    // extended precision, decided in double precision where the margin is
+    // wide enough that i' computed there in extended precision has the same
+    // sign; none where it is not.
+    std::optional<bool> rising_at_sine_crest(long double crest) const;
+
+  private:
+    DrivenSlope d_;
+    std::optional<ScaledSlope> f_;  // none beyond the moderate range
+};
+
+// DrivenCrestSearch(d).crest(lo, hi).
+std::optional<DrivenCrest> driven_crest(const DrivenSlope& d, long double lo, long double hi);
 
 }  // namespace pik

@@ -236,8 +236,8 @@ class DrivenPiece : public PulsePiece {
     // differ by |i''| (s - at)^2 / 2 to the leading order, as i'(s) = 0. The
     // current there is F with e^(-k(s - s0)) for e^(-Rs (s - d)/L), the same
     // number. None where driven_crest cannot vouch for its zero.
-    std::optional<Maximum> crest_after(long double lo) const {
-        const std::optional<DrivenCrest> c = driven_crest(terms(), lo, s1_);
+    std::optional<Maximum> crest_after(const DrivenCrestSearch& search, long double lo) const {
+        const std::optional<DrivenCrest> c = search.crest(lo, s1_);
         if (!c) return std::nullopt;
         const long double forced = c->sin_ws * k_ - c->cos_ws * w_;
         const long double i = (c->decay * c0_ + forced) * A_ + i_f_ * c->decay;
@@ -254,8 +254,11 @@ class DrivenPiece : public PulsePiece {
         if (s0_ < crest) {
             // Where di/dt > 0 at the crest beyond doubt, the zero past it
             // without computing di/dt there in extended precision.
-            if (fast && rising_at_sine_crest(terms(), crest).value_or(false))
-                if (const std::optional<Maximum> m = crest_after(crest)) return *m;
+            if (fast) {
+                const DrivenCrestSearch search(terms());
+                if (search.rising_at_sine_crest(crest).value_or(false))
+                    if (const std::optional<Maximum> m = crest_after(search, crest)) return *m;
+            }
             const long double slope_crest = slope(crest);
             if (!(slope_crest > 0)) return {at(s0_) > at(crest) ? s0_ : crest, std::nullopt};
             return {brent_root([this](long double x) { return slope(x); }, crest, s1_, slope_crest,
@@ -265,7 +268,8 @@ class DrivenPiece : public PulsePiece {
         const long double slope_start = slope(s0_);
         if (!(slope_start > 0)) return {s0_, std::nullopt};
         if (fast)
-            if (const std::optional<Maximum> m = crest_after(s0_)) return *m;
+            if (const std::optional<Maximum> m = crest_after(DrivenCrestSearch(terms()), s0_))
+                return *m;
         return {brent_root([this](long double x) { return slope(x); }, s0_, s1_, slope_start,
                            slope_end),
                 std::nullopt};
@@ -285,6 +289,8 @@ Pulse mains_pulse(const TPulseParams& p, const CircuitOptions& options) {
     const int n = driven_half_cycles(p, options);
     const long double twice_f = 2 * options.frequency_Hz;
     Pulse pulse;
+    // A decay and a conduction each half-cycle, the last decay after them.
+    pulse.reserve(2 * static_cast<std::size_t>(n) + 1);
     long double last_end = 0, i_left = 0;
     for (int k = 0; k < n; ++k) {
         const long double t_k = static_cast<long double>(2 * k) / twice_f;

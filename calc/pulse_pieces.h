@@ -90,6 +90,7 @@ class NoCurrentPiece : public PulsePiece {
 class Pulse {
   public:
     void add(std::unique_ptr<PulsePiece> piece) { pieces_.push_back(std::move(piece)); }
+    void reserve(std::size_t pieces) { pieces_.reserve(pieces); }
     const std::vector<std::unique_ptr<PulsePiece>>& pieces() const { return pieces_; }
 
     long double current(long double t) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "command/circuit_inputs.h"
 #include "command/input_fields.h"
 #include "command/messages.h"
@@ -73,6 +75,26 @@ inline constexpr InputCheck kCircuitChecks[] = {
 };
 
 // Whether `value` passes the check `c`.
-bool check_passes(const InputCheck& c, long double value);
+// Inline: a study runs a sample's dozen checks millions of times.
+inline bool check_passes(const InputCheck& c, long double value) {
+    if (c.zero_is_unset && value == 0) return true;
+    switch (c.kind) {
+        case CheckKind::Above:
+            return value > c.limit;
+        case CheckKind::AtLeast:
+            return value >= c.limit;
+        case CheckKind::AtMost:
+            return value <= c.limit;
+        case CheckKind::Below:
+            return value < c.limit;
+        case CheckKind::OneOf:
+            return value == c.limit || value == c.other;
+        case CheckKind::Finite:
+            return std::isfinite(value);
+        case CheckKind::Whole:
+            return value == std::floor(value);
+    }
+    return false;
+}
 
 }  // namespace pik
