@@ -1,4 +1,4 @@
-// write_number and read_number, with their exact shortcuts, against the general
+// write_number, write_number_full and read_number, with their exact shortcuts, against the general
 // path alone (the C library's multi-precision printf and strtold, as every call
 // went before the shortcuts). Each iteration handles all 1024 entries of a
 // fixed table, so the figures are per-call throughput:
@@ -61,6 +61,17 @@ void BM_Write(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(kCount));
 }
 
+template <std::string (*Write)(long double)>
+void BM_WriteFull(benchmark::State& state) {
+    for (auto _ : state) {
+        for (long double x : values()) {
+            std::string s = Write(x);
+            benchmark::DoNotOptimize(s);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(kCount));
+}
+
 template <long double (*Read)(std::string_view, std::string_view)>
 void BM_Read(benchmark::State& state) {
     for (auto _ : state) {
@@ -76,6 +87,9 @@ void BM_Read(benchmark::State& state) {
 
 BENCHMARK_TEMPLATE(BM_Write, pik::write_number)->Name("write_number");
 BENCHMARK_TEMPLATE(BM_Write, pik::write_number_general)->Name("write_number/general_path");
+BENCHMARK_TEMPLATE(BM_WriteFull, pik::write_number_full)->Name("write_number_full");
+BENCHMARK_TEMPLATE(BM_WriteFull, pik::write_number_full_general)
+    ->Name("write_number_full/general_path");
 BENCHMARK_TEMPLATE(BM_Read, pik::read_number)->Name("read_number");
 BENCHMARK_TEMPLATE(BM_Read, pik::read_number_general)->Name("read_number/general_path");
 

@@ -30,10 +30,6 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
     return p;
 }();
 
-constexpr std::uint64_t kTenTo17 = kPowersOfTen[17];
-constexpr std::uint64_t kTenTo18 = kPowersOfTen[18];
-constexpr std::uint64_t kTenTo19 = kPowersOfTen[19];
-
 int bit_length(U128 v) {
     const auto high = static_cast<std::uint64_t>(v >> 64);
     if (high != 0) return 128 - __builtin_clzll(high);
@@ -144,19 +140,22 @@ int leading_exponent_estimate(int binary_exponent) { return (binary_exponent * 7
 
 }  // namespace
 
-bool round_to_eighteen_digits(long double magnitude, EighteenDigits& out) {
+bool round_to_digits(long double magnitude, int count, RoundedDigits& out) {
     const int biased = detail::sign_exponent_of(magnitude) & 0x7FFF;
     const std::uint64_t m = detail::significand_of(magnitude);
     // Zero, subnormals, infinities, NaNs and the unnormal encodings go the general way.
-    if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0) return false;
+    if (biased == 0 || biased == 0x7FFF || (m >> 63) == 0 || count < 1 || count > 18) return false;
     const int e = biased - 16383;  // 2^e <= magnitude < 2^(e+1)
     const int q = e - 63;          // magnitude = m * 2^q
+    const auto places = static_cast<std::size_t>(count);
+    const std::uint64_t lowest = kPowersOfTen[places - 1];
+    const std::uint64_t beyond = kPowersOfTen[places];
 
     int exponent = leading_exponent_estimate(e);
-    Scaled scaled;  // magnitude * 10^(17 - exponent): in [10^17, 10^19)
-    if (!scale_by_ten_power(m, q, 17 - exponent, scaled)) return false;
-    if (scaled.whole < kTenTo17 || scaled.whole >= kTenTo19) return false;
-    if (scaled.whole >= kTenTo18) {
+    Scaled scaled;  // magnitude * 10^(count - 1 - exponent): in [lowest, 100 lowest)
+    if (!scale_by_ten_power(m, q, count - 1 - exponent, scaled)) return false;
+    if (scaled.whole < lowest || scaled.whole >= kPowersOfTen[places + 1]) return false;
+    if (scaled.whole >= beyond) {
         // The leading digit is one place higher: a tenth of the scaled value,
         // whose rest is the dropped digit and the rest below it.
         const std::uint64_t dropped = scaled.whole % 10;
@@ -173,8 +172,8 @@ bool round_to_eighteen_digits(long double magnitude, EighteenDigits& out) {
     std::uint64_t digits = scaled.whole;
     if (scaled.rest == Rest::above_half || (scaled.rest == Rest::half && (digits & 1) != 0))
         ++digits;
-    if (digits == kTenTo18) {
-        digits = kTenTo17;
+    if (digits == beyond) {
+        digits = lowest;
         ++exponent;
     }
     out.digits = digits;

@@ -12,19 +12,20 @@
 
 namespace pik::decimal_fast_path {
 
-// A positive value rounded to 18 significant digits: digits * 10^(exponent - 17),
-// 10^17 <= digits < 10^18.
-struct EighteenDigits {
+// A positive value rounded to `count` significant digits:
+// digits * 10^(exponent - count + 1), 10^(count - 1) <= digits < 10^count.
+struct RoundedDigits {
     std::uint64_t digits = 0;
     int exponent = 0;  // of the leading digit
 };
 
-// The 18 significant digits of `magnitude` (a positive normal number) rounded
-// to nearest, ties to even, from its exact binary value: what printf's
-// "%.17Le" writes under round-to-nearest. False when the value lies outside the
-// range the integer arithmetic here covers exactly (about 1e-38 to 1e46) or is
-// no normal finite number.
-bool round_to_eighteen_digits(long double magnitude, EighteenDigits& out);
+// The `count` (1 to 18) significant digits of `magnitude` (a positive normal
+// number) rounded to nearest, ties to even, from its exact binary value: what
+// printf's "%.*Le" writes with precision count - 1 under round-to-nearest.
+// False when the value lies outside the range the integer arithmetic here
+// covers exactly (for 18 digits from 2^-126, about 1.2e-38, to below 2^158,
+// about 3.7e47) or is no normal finite number.
+bool round_to_digits(long double magnitude, int count, RoundedDigits& out);
 
 // The value of `text` (already trimmed) in the grammar of parse_decimal, when
 // its significant digits number at most 19 and the power of ten they are

@@ -199,9 +199,8 @@ long double read_number_general(std::string_view text, std::string_view separato
 
 std::string write_number(long double value, std::string_view separator) {
     const long double magnitude = std::fabs(value);
-    decimal_fast_path::EighteenDigits rounded;
-    if (!(magnitude >= LDBL_MIN) ||
-        !decimal_fast_path::round_to_eighteen_digits(magnitude, rounded))
+    decimal_fast_path::RoundedDigits rounded;
+    if (!(magnitude >= LDBL_MIN) || !decimal_fast_path::round_to_digits(magnitude, 18, rounded))
         return write_number_general(value, separator);
 
     // The same cut to 4 digits as below, on the 18 digits as one number:
@@ -276,6 +275,44 @@ std::string lay_out_digits(std::string digits, bool negative, int leading_expone
 }
 
 std::string write_number_full(long double value) {
+    constexpr int kDigits = 17;
+    const long double magnitude = std::fabs(value);
+    decimal_fast_path::RoundedDigits rounded;
+    if (!(magnitude >= LDBL_MIN) ||
+        !decimal_fast_path::round_to_digits(magnitude, kDigits, rounded))
+        return write_number_full_general(value);
+
+    // printf's "%.17Lg" of the same digits: plainly for leading exponents from
+    // -4 to 16, else d.ddde+XX; trailing zeros dropped, and the point with them.
+    char digits[kDigits];
+    for (int k = kDigits - 1; k >= 0; --k, rounded.digits /= 10)
+        digits[k] = static_cast<char>('0' + rounded.digits % 10);
+    int length = kDigits;
+    while (digits[length - 1] == '0') --length;  // the leading digit is not zero
+    const auto kept = [&](int from, int to) {
+        return std::string_view(digits + from, static_cast<std::size_t>(to - from));
+    };
+    const int exponent = rounded.exponent;
+    std::string text = value < 0 ? "-" : "";
+    if (exponent < -4 || exponent >= kDigits) {
+        text += digits[0];
+        if (length > 1) text.append(".").append(kept(1, length));
+        const int shown = exponent < 0 ? -exponent : exponent;
+        text.append(exponent < 0 ? "e-" : "e+");
+        if (shown < 10) text += '0';
+        return text.append(std::to_string(shown));
+    }
+    if (exponent < 0)
+        return text.append("0.")
+            .append(static_cast<std::size_t>(-exponent - 1), '0')
+            .append(kept(0, length));
+    const int whole = exponent + 1;
+    if (length <= whole)
+        return text.append(kept(0, length)).append(static_cast<std::size_t>(whole - length), '0');
+    return text.append(kept(0, whole)).append(".").append(kept(whole, length));
+}
+
+std::string write_number_full_general(long double value) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 17);
     (void)ec;  // 64 bytes always hold 17 digits, a sign and a 4-digit exponent

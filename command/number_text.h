@@ -92,6 +92,10 @@ std::string write_number_general(long double value, std::string_view separator);
 // no trailing zeros, and an exponent ("1.5e-05") below 1e-4 or from 1e17 on.
 std::string write_number_full(long double value);
 
+// write_number_full by the C library's exact formatting alone: the fallback and
+// the reference of the integer shortcut write_number_full takes.
+std::string write_number_full_general(long double value);
+
 // The same text of a double, appended to `out`: a double is formatted far
 // sooner than a long double, which matters where a study writes a row a sample.
 void append_number_full(std::string& out, double value);

@@ -26,7 +26,7 @@ std::string printf_digits(long double x) {
 }
 
 // The shortcut's result in printf's "%.17Le" layout.
-std::string as_printf_text(const decimal_fast_path::EighteenDigits& d) {
+std::string as_printf_text(const decimal_fast_path::RoundedDigits& d) {
     const std::string digits = std::to_string(d.digits);
     char exponent[16];
     std::snprintf(exponent, sizeof exponent, "e%c%02d", d.exponent < 0 ? '-' : '+',
@@ -49,13 +49,15 @@ TEST_P(RoundToEighteenDigits, GivesTheLibrarysDigitsExactly) {
     // The expected digits are worked out from the exact binary value; the
     // library's exact formatting must agree, or the row itself is wrong.
     ASSERT_EQ(printf_digits(c.value), c.eighteen);
-    decimal_fast_path::EighteenDigits d;
-    ASSERT_EQ(decimal_fast_path::round_to_eighteen_digits(c.value, d), c.in_range);
+    decimal_fast_path::RoundedDigits d;
+    ASSERT_EQ(decimal_fast_path::round_to_digits(c.value, 18, d), c.in_range);
     if (c.in_range) {
         EXPECT_EQ(as_printf_text(d), c.eighteen);
     }
-    for (long double v : {c.value, -c.value})
+    for (long double v : {c.value, -c.value}) {
         EXPECT_EQ(write_number(v, ","), write_number_general(v, ","));
+        EXPECT_EQ(write_number_full(v), write_number_full_general(v));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,10 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         EighteenCase{"LargestFinite", LDBL_MAX, false, "1.18973149535723177e+4932"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(RoundToEighteenDigits, DeclinesWhatIsNoNormalNumber) {
-    decimal_fast_path::EighteenDigits d;
+TEST(RoundToDigits, DeclinesWhatIsNoNormalNumber) {
+    decimal_fast_path::RoundedDigits d;
     for (long double v : {0.0L, LDBL_TRUE_MIN, LDBL_MIN / 2, __builtin_infl(), __builtin_nanl("")})
-        EXPECT_FALSE(decimal_fast_path::round_to_eighteen_digits(v, d)) << v;
+        EXPECT_FALSE(decimal_fast_path::round_to_digits(v, 18, d)) << v;
 }
 
 struct ReadCase {

@@ -1,5 +1,6 @@
 // The exact shortcuts of reading and writing numbers against the general path
-// (the C library's multi-precision strtold and printf) on random inputs:
+// (the C library's multi-precision strtold and printf) on random inputs, both
+// writers (4 digits after 18, and 17) and both roundings:
 //   number_text_agreement [inputs per kind]   (default 1000000)
 // Writing: random bit patterns of every kind, values spread over the
 // shortcut's range, and values within an ulp of the halves where 18 digits or
@@ -10,6 +11,7 @@
 // in full, and the share the shortcut took; exits 1 on any disagreement. CTest
 // runs it with a smaller count.
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -28,12 +30,18 @@
 
 namespace {
 
-using pik::decimal_fast_path::EighteenDigits;
+using pik::decimal_fast_path::RoundedDigits;
 
 long failures = 0;
 
 void report(const char* kind, const std::string& what) {
     if (++failures <= 10) std::printf("%s: %s\n", kind, what.c_str());
+}
+
+std::uint64_t pow10(int k) {
+    std::uint64_t p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
 }
 
 // Joined by append: GCC 12 warns falsely of overlapping copies in chains of operator+.
@@ -60,12 +68,13 @@ long double from_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
-// The library's 18 digits of x > 0, parsed from its "%.17Le" text.
-EighteenDigits library_digits(long double x) {
+// The library's `count` digits of x > 0, parsed from its "%.*Le" text.
+RoundedDigits library_digits(long double x, int count) {
     char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 17);
+    auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, count - 1);
     (void)ec;
-    EighteenDigits d;
+    RoundedDigits d;
     for (const char* p = buf; p != end && *p != 'e'; ++p)
         if (*p != '.') d.digits = d.digits * 10 + static_cast<std::uint64_t>(*p - '0');
     const char* e = std::strchr(buf, 'e');
@@ -73,23 +82,33 @@ EighteenDigits library_digits(long double x) {
     return d;
 }
 
-// Compares the shortcut's 18 digits with the library's and write_number with
-// its general path; returns whether the shortcut was taken.
+// Compares the shortcut's 18 and 17 digits with the library's, and
+// write_number and write_number_full with their general paths; returns
+// whether the shortcut was taken for 18 digits.
 bool check_write(const char* kind, long double x, std::string_view separator) {
     const std::string fast = pik::write_number(x, separator);
     const std::string general = pik::write_number_general(x, separator);
     if (fast != general)
         report(kind, concat({hex(x), " written ", fast, ", general path ", general}));
-    EighteenDigits d;
+    const std::string full = pik::write_number_full(x);
+    const std::string full_general = pik::write_number_full_general(x);
+    if (full != full_general)
+        report(kind, concat({hex(x), " written in full ", full, ", general path ", full_general}));
     const long double magnitude = std::fabs(x);
-    if (!(magnitude >= LDBL_MIN) || !pik::decimal_fast_path::round_to_eighteen_digits(magnitude, d))
-        return false;
-    const EighteenDigits lib = library_digits(magnitude);
-    if (d.digits != lib.digits || d.exponent != lib.exponent)
-        report(kind, concat({hex(x), " 18 digits ", std::to_string(d.digits), "e",
-                             std::to_string(d.exponent), ", library ", std::to_string(lib.digits),
-                             "e", std::to_string(lib.exponent)}));
-    return true;
+    if (!(magnitude >= LDBL_MIN)) return false;
+    bool taken = false;
+    for (int count : {18, 17}) {
+        RoundedDigits d;
+        if (!pik::decimal_fast_path::round_to_digits(magnitude, count, d)) continue;
+        taken = taken || count == 18;
+        const RoundedDigits lib = library_digits(magnitude, count);
+        if (d.digits != lib.digits || d.exponent != lib.exponent)
+            report(kind,
+                   concat({hex(x), " ", std::to_string(count), " digits ", std::to_string(d.digits),
+                           "e", std::to_string(d.exponent), ", library ",
+                           std::to_string(lib.digits), "e", std::to_string(lib.exponent)}));
+    }
+    return taken;
 }
 
 // The long double nearest to a decimal text, and its two neighbours.
@@ -147,25 +166,30 @@ void write_agreement(std::mt19937_64& g, long n) {
     }
     print_share("write, around halves", fast, count);
 
-    // Exact halves of the 18th digit: j / 2^m with j odd and j 5^m of 19 digits
-    // ending in 5 (the digits of j / 2^m), and 2 j with j = 25 (2n + 1), whose
-    // last two digits are 50; with their neighbours one ulp away.
+    // Exact halves of the 18th or the 17th digit: j / 2^m with j odd and j 5^m
+    // of 19 or 18 digits ending in 5 (the digits of j / 2^m), and 2 j with
+    // j = 25 (2n + 1), whose last two digits are 50; with their neighbours one
+    // ulp away.
     fast = count = 0;
+    constexpr std::uint64_t kTwoTo64Over50 = 368'934'881'474'191'032ULL;  // 25 (2n + 1) < 2^64
     for (long i = 0; i < n / 3; ++i) {
+        const int digits = 18 + static_cast<int>(g() & 1);  // up to the half
+        const std::uint64_t lowest = pow10(digits - 1), beyond = pow10(digits);
         const int m = static_cast<int>(g() % 28) - 1;
         long double x;
         if (m < 0) {
-            const std::uint64_t n17 = 100'000'000'000'000'000ULL + g() % 268'000'000'000'000'000ULL;
-            x = 2.0L * static_cast<long double>(25 * (2 * n17 + 1));
+            const std::uint64_t low = lowest / 100, high = std::min(beyond / 100, kTwoTo64Over50);
+            const std::uint64_t k = low + g() % (high - low);
+            x = 2.0L * static_cast<long double>(25 * (2 * k + 1));
         } else {
             unsigned __int128 five = 1;
             for (int k = 0; k < m; ++k) five *= 5;
-            const auto low =
-                static_cast<std::uint64_t>((1'000'000'000'000'000'000ULL + five - 1) / five);
-            auto high = static_cast<std::uint64_t>(10'000'000'000'000'000'000ULL / five);
+            const auto low = static_cast<std::uint64_t>((lowest + five - 1) / five);
+            const auto high = static_cast<std::uint64_t>(beyond / five);
+            if (high < low) continue;
             std::uint64_t j = (low + g() % (high - low + 1)) | 1;
             if (m == 0) j += 5 - j % 10;  // j 5^m ends in 5 by itself for m > 0
-            if (j * five >= 10'000'000'000'000'000'000ULL) continue;
+            if (j * five >= beyond) continue;
             x = std::ldexp(static_cast<long double>(j), -m);
         }
         for (long double v : {std::nextafterl(x, 0.0L), x, std::nextafterl(x, LDBL_MAX)}) {

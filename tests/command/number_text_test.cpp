@@ -252,7 +252,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FullCase{"SeventeenDigits", 1.0L / 3.0L, "0.33333333333333333"},
                       FullCase{"Negative", -696.68L, "-696.68"},
                       FullCase{"SmallUsesExponent", 0.000015L, "1.5e-05"},
-                      FullCase{"LargeUsesExponent", 1e20L, "1e+20"}),
+                      FullCase{"LargeUsesExponent", 1e20L, "1e+20"},
+                      FullCase{"LargestPlain", 12345678901234567.0L, "12345678901234567"},
+                      FullCase{"SmallestExponentUsed", 1e17L, "1e+17"},
+                      // A half of the 17th digit, to even: the odd one carries into 1e17.
+                      FullCase{"HalfCarriesIntoExponent", 99999999999999999.5L, "1e+17"},
+                      FullCase{"HalfStaysEven", 12345678901234568.5L, "12345678901234568"},
+                      FullCase{"SmallestPlainExponent", -0.00012345L, "-0.00012345"},
+                      FullCase{"NegativeExponent", 1e-5L, "1e-05"},
+                      FullCase{"TwoDigitExponent", 2.5e40L, "2.5e+40"},
+                      FullCase{"ThreeDigitExponent", -2.5e-100L, "-2.5e-100"},
+                      FullCase{"NegativeZero", -0.0L, "-0"}),
     [](const auto& info) { return info.param.name; });
 
 // A double written through its own formatter gives the long double writer's
