@@ -291,7 +291,7 @@ PulseSummary summarise_pulse(const TPulseParams& p, bool capacitor, const Circui
     if (capacitor) {
         const long double span = capacitor_peak_grid(p).span();
         built = build_pulse([&] {
-            const CapacitorCurrent<long double> model(p);
+            const CapacitorCurrent<long double> model(p, ModelUse::ClosedForms);
             s.regime = regime_of(model.regime());
             return bank_pulse(p, model, options, span);
         });

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 #include "capacitor.h"
 #include "checked.h"
@@ -16,10 +18,15 @@ namespace pik {
 // comparison and the discriminant under the root can disagree by a rounding
 // step, so the computed discriminant has the last word: where it is not
 // positive the critically damped formula runs too.
+// What a model is built for: the current itself, or the regime and the
+// constants of the closed forms alone (p1, p2, k, alpha, wd), without the
+// phase and amplitude of the oscillatory current (see set_oscillatory).
+enum class ModelUse { Current, ClosedForms };
+
 template <class Real>
 class CapacitorCurrent {
   public:
-    explicit CapacitorCurrent(const TPulseParams& p) {
+    explicit CapacitorCurrent(const TPulseParams& p, ModelUse use = ModelUse::Current) : use_(use) {
         const Real L = p.L, C = p.C, UC = p.UC;
         const Real Rt = Real(p.R) + Real(p.RiC);
         const Real Rcrit = sqrt(L / C) * Real(2);
@@ -103,10 +110,26 @@ class CapacitorCurrent {
         regime_ = DischargeRegime::Oscillatory;
         alpha_ = Rt / (L * Real(2));
         omegaD_ = sqrt(d);
-        phi_ = atan2(omegaD_ / alpha_, Real(1));
+        const Real ratio = omegaD_ / alpha_;
+        if constexpr (std::is_same_v<Real, long double>) {
+            if (use_ == ModelUse::ClosedForms && phase_raises_nothing(ratio, C * UC)) return;
+        }
+        phi_ = atan2(ratio, Real(1));
         k_ = -((C * UC) / sin(phi_));
     }
 
+    // Whether phi = atan(x) and C UC / sin(phi), x = wd/alpha, raise no fault
+    // flag, so that leaving them out changes no flag of the closed forms: the
+    // arctangent and the sine of finite arguments raise none, and with
+    // sin(atan x) = x / sqrt(1 + x^2) >= min(x, 1)/sqrt(2) the quotient stays
+    // finite where |C UC| <= LDBL_MAX min(x, 1)/4 (x >= 2^-16000, no
+    // subnormal sine). x and C UC themselves are computed either way.
+    static bool phase_raises_nothing(long double x, long double charge) {
+        if (!std::isfinite(x) || !(x >= 0x1p-16000L) || !std::isfinite(charge)) return false;
+        return std::fabs(charge) <= LDBL_MAX / 4 * std::fmin(x, 1.0L);
+    }
+
+    ModelUse use_;
     DischargeRegime regime_ = DischargeRegime::CriticallyDamped;
     Real p1_ = 0, p2_ = 0, k_ = 0;
     Real alpha_ = 0, omegaD_ = 0, phi_ = 0;

@@ -150,3 +150,57 @@ INSTANTIATE_TEST_SUITE_P(Spread, CapacitorSummary,
 
 }  // namespace
 }  // namespace pik
+
+namespace pik {
+namespace {
+
+// Oscillatory banks at the format's ends, where the current's phase and
+// amplitude, which the summary leaves out, fault or come near it: the summary
+// has the analysis's values and faults all the same.
+struct ExtremeBank {
+    const char* name;
+    long double R, RiC, L, C, UC;
+    bool faults;  // whether the analysis reports a fault
+};
+
+void PrintTo(const ExtremeBank& b, std::ostream* os) { *os << b.name; }
+
+class ExtremeBankSummary : public ::testing::TestWithParam<ExtremeBank> {};
+
+void expect_same(const AnalysisValue& summary, const AnalysisValue& analysis, const char* name) {
+    EXPECT_EQ(summary.available(), analysis.available()) << name;
+    EXPECT_EQ(summary.reason, analysis.reason) << name;
+    if (!summary.available() || !analysis.available()) return;
+    const long double s = *summary.value, a = *analysis.value;
+    EXPECT_EQ(std::memcmp(&s, &a, 10), 0) << name;
+}
+
+TEST_P(ExtremeBankSummary, SameValuesAndFaultsAsTheAnalysis) {
+    const ExtremeBank& b = GetParam();
+    TPulseParams p;
+    p.R = b.R, p.RiC = b.RiC, p.L = b.L, p.C = b.C, p.UC = b.UC;
+    const PulseSummary s = summarise_pulse(p, true);
+    const PulseAnalysis a = analyse_pulse(p, true, false);
+    ASSERT_EQ(a.regime, PulseRegime::Oscillatory);
+    EXPECT_EQ(s.regime, a.regime);
+    EXPECT_EQ(!a.exact_peak_current_A.available(), b.faults) << a.exact_peak_current_A.reason;
+    expect_same(s.exact_peak_current_A, a.exact_peak_current_A, "peak current");
+    expect_same(s.exact_peak_time_s, a.exact_peak_time_s, "peak time");
+    expect_same(s.i2t_A2s, a.i2t_A2s, "I2t");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormatEnds, ExtremeBankSummary,
+    ::testing::Values(
+        // C UC = 1e5000 overflows in the amplitude C UC / sin(phi) alone.
+        ExtremeBank{"charge_beyond_the_format", 1e-3000L, 1e-3000L, 1, 1e4000L, 1e1000L, true},
+        // C UC within a quarter of the format's largest, wd/alpha = 1e1000.
+        ExtremeBank{"charge_near_the_format_s_end", 1e-3000L, 1e-3000L, 1, 1e4000L, 1e932L, false},
+        // alpha = 1e-4000, wd/alpha about 3e4001: a phase of pi/2.
+        ExtremeBank{"damping_near_nothing", 1e-4000L, 1e-4000L, 1, 1e-3L, 300, false},
+        // A light but ordinary bank.
+        ExtremeBank{"window_bank", 0.01L, 0.15L, 1e-3L, 1e-3L, 300, false}),
+    [](const ::testing::TestParamInfo<ExtremeBank>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pik
