@@ -185,16 +185,22 @@ int run_tolerance_command(const Options& options, std::string_view separator, un
         file->close_file();
         return 0;
     }
+    if (!file) {
+        study::ToleranceResult result = study::run_tolerance_study(s, jobs, on_progress);
+        bar.finish();
+        write_report(*prepared, result, options.json, separator, out);
+        return 0;
+    }
     study::ToleranceAccumulator accumulator(s);
     study::run_tolerance_samples(
         s, 0, s.samples, jobs,
         [&](long long index, const study::SampleResult& r) {
             accumulator.add(r);
-            if (file) file->row(s, index, r);
+            file->row(s, index, r);
         },
         on_progress);
     bar.finish();
-    if (file) file->close_file();
+    file->close_file();
     write_report(*prepared, accumulator.finish(jobs), options.json, separator, out);
     return 0;
 }

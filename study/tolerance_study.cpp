@@ -21,12 +21,26 @@ bool meets_limit(const ToleranceStudy& study, std::size_t k, const SampleResult&
     return study.limits[k].met_by(sample_figure(study, r, study.limits[k].key));
 }
 
-ToleranceAccumulator::ToleranceAccumulator(const ToleranceStudy& study) : study_(study) {
+ToleranceAccumulator::ToleranceAccumulator(const ToleranceStudy& study)
+    : ToleranceAccumulator(study, static_cast<std::size_t>(study.samples)) {}
+
+ToleranceAccumulator::ToleranceAccumulator(const ToleranceStudy& study, std::size_t expected)
+    : study_(study) {
     result_.limit_failures.assign(study.limits.size(), 0);
-    const auto expected = static_cast<std::size_t>(study.samples);
     current_.reserve(expected);
     time_.reserve(expected);
     i2t_.reserve(expected);
+}
+
+void ToleranceAccumulator::append(const ToleranceAccumulator& later) {
+    added_ += later.added_;
+    result_.limits_met += later.result_.limits_met;
+    for (std::size_t k = 0; k < result_.limit_failures.size(); ++k)
+        result_.limit_failures[k] += later.result_.limit_failures[k];
+    for (const auto& [reason, samples] : later.result_.failed) result_.failed[reason] += samples;
+    current_.insert(current_.end(), later.current_.begin(), later.current_.end());
+    time_.insert(time_.end(), later.time_.begin(), later.time_.end());
+    i2t_.insert(i2t_.end(), later.i2t_.begin(), later.i2t_.end());
 }
 
 void ToleranceAccumulator::add(const SampleResult& r) {
@@ -68,6 +82,19 @@ ToleranceResult ToleranceAccumulator::finish(unsigned jobs) {
     return std::move(result_);
 }
 
+namespace {
+
+SampleResult evaluate_sample(const ToleranceStudy& study, long long index,
+                             const FigureFunction* figures) {
+    CircuitValues circuit = study.nominal_circuit;
+    const TPulseParams p =
+        sample_parameters(study.nominal, study.tolerances, study.distribution, study.seed,
+                          static_cast<std::uint64_t>(index), &circuit);
+    return evaluate_parameters(p, study.capacitor, study.options, circuit, figures);
+}
+
+}  // namespace
+
 void run_tolerance_samples(
     const ToleranceStudy& study, long long first, long long count, unsigned jobs,
     const std::function<void(long long index, const SampleResult&)>& on_sample,
@@ -83,11 +110,7 @@ void run_tolerance_samples(
     };
     const FigureFunction* figures = study.figures ? &study.figures : nullptr;
     const auto compute = [&study, figures](long long index) {
-        CircuitValues circuit = study.nominal_circuit;
-        const TPulseParams p =
-            sample_parameters(study.nominal, study.tolerances, study.distribution, study.seed,
-                              static_cast<std::uint64_t>(index), &circuit);
-        return evaluate_parameters(p, study.capacitor, study.options, circuit, figures);
+        return evaluate_sample(study, index, figures);
     };
     long long index = first;
     const auto consume = [&](std::vector<SampleResult>& results) {
@@ -102,9 +125,47 @@ void run_tolerance_samples(
 ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
                                     const std::function<void(long long done)>& progress) {
     ToleranceAccumulator accumulator(study);
-    run_tolerance_samples(
-        study, 0, study.samples, jobs,
-        [&accumulator](long long, const SampleResult& r) { accumulator.add(r); }, progress);
+    if (jobs <= 1) {
+        run_tolerance_samples(
+            study, 0, study.samples, jobs,
+            [&accumulator](long long, const SampleResult& r) { accumulator.add(r); }, progress);
+        return accumulator.finish(jobs);
+    }
+    // On threads, each block of samples is gathered on the worker that ran it
+    // and the calling thread only appends the blocks in order: taking every
+    // sample's result from another core's cache one by one kept the calling
+    // thread busier than any worker once a sample cost about a microsecond.
+    // The numbers and their order are those of adding the samples one by one.
+    constexpr long long kBlock = 64;
+    struct Block {
+        long long first, count;
+    };
+    const long long blocks = (study.samples + kBlock - 1) / kBlock;
+    long long next = 0, done = 0;
+    const std::size_t blocks_per_chunk = chunk_for_count(blocks, jobs);
+    const auto produce = [&](std::vector<Block>& chunk) {
+        while (next < blocks && chunk.size() < blocks_per_chunk) {
+            const long long first = next++ * kBlock;
+            chunk.push_back({first, std::min(kBlock, study.samples - first)});
+        }
+        return next < blocks;
+    };
+    const FigureFunction* figures = study.figures ? &study.figures : nullptr;
+    const auto compute = [&study, figures](const Block& block) {
+        ToleranceAccumulator part(study, static_cast<std::size_t>(block.count));
+        for (long long index = block.first; index < block.first + block.count; ++index)
+            part.add(evaluate_sample(study, index, figures));
+        return part;
+    };
+    const auto consume = [&](std::vector<ToleranceAccumulator>& parts) {
+        for (const ToleranceAccumulator& part : parts) {
+            accumulator.append(part);
+            done += part.added();
+        }
+        if (progress) progress(done);
+        return true;
+    };
+    run_ordered<Block, ToleranceAccumulator>(jobs, blocks_per_chunk, produce, compute, consume);
     return accumulator.finish(jobs);
 }
 

@@ -61,8 +61,12 @@ bool meets_limit(const ToleranceStudy& study, std::size_t k, const SampleResult&
 // whole run, and a merge of samples read back from files, give the same.
 class ToleranceAccumulator {
   public:
+    // Room for the whole study's samples, or for `expected` of them.
     explicit ToleranceAccumulator(const ToleranceStudy& study);
+    ToleranceAccumulator(const ToleranceStudy& study, std::size_t expected);
     void add(const SampleResult& r);
+    // The samples `later` gathered, as if added here one by one after these.
+    void append(const ToleranceAccumulator& later);
     long long added() const { return added_; }
     // The statistics (side by side on up to three threads when jobs > 1) and
     // the corners.

@@ -233,19 +233,28 @@ INSTANTIATE_TEST_SUITE_P(
             "CapacitorAcrossCriticalDamping", true, {{in("R"), 99, 2000}, {in("L"), 50, 50}}}),
     [](const auto& info) { return info.param.name; });
 
-// The same seed gives the same numbers, to the last bit, for any thread count.
+// The same seed gives the same numbers, to the last bit, for any thread count,
+// the counts of samples that failed a check or a limit included.
 TEST(Determinism, SameResultForAnyJobs) {
     ToleranceStudy s;
     s.nominal = nominal();
     s.capacitor = true;
-    s.tolerances = {{in("C"), 20, 20}, {in("L"), 10, 10}, {in("UC"), 5, 5}};
+    s.tolerances = {{in("C"), 20, 20}, {in("L"), 10, 10}, {in("UC"), 5, 5}, {in("R"), 0, 900}};
     s.distribution = Distribution::Normal;
     s.samples = 30001;
     s.seed = 42;
+    s.limits = {
+        parse_limit("exact_peak.current_A<=" + std::to_string(run(s, 1).current_A.p50), "."),
+        parse_limit("i2t_A2s>=0", ".")};
     const ToleranceResult one = run(s, 1);
+    ASSERT_FALSE(one.failed.empty());
+    ASSERT_GT(one.limits_met, 0);
+    ASSERT_GT(one.limit_failures[0], one.limit_failures[1]);
     for (unsigned jobs : {2U, 7U, 15U}) {
         const ToleranceResult r = run(s, jobs);
         EXPECT_EQ(r.failed, one.failed);
+        EXPECT_EQ(r.limits_met, one.limits_met);
+        EXPECT_EQ(r.limit_failures, one.limit_failures);
         for (auto [a, b] : {std::pair{&r.current_A, &one.current_A},
                             {&r.time_s, &one.time_s},
                             {&r.i2t_A2s, &one.i2t_A2s}}) {
