@@ -205,80 +205,31 @@ constexpr std::array<long double, kLargestExactTenPower + 1> kExactTenPowers = [
     return p;
 }();
 
-constexpr int kMostSignificantDigits = 19;  // below 10^19 < 2^64
+constexpr std::size_t kMostSignificantDigits = 19;  // below 10^19 < 2^64
 
 // A mantissa of this many digits, taken as one whole number, may lie beyond the
 // extended range, which makes the text no number: the general path decides.
 constexpr std::int64_t kMantissaDigitsInRange = 4932;
 
-// Exponent digits are read while the exponent is below this, as parse_decimal
-// reads them; larger ones are far outside the shortcut's range anyway.
-constexpr int kExponentDigitsWhileBelow = 500;
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
-bool read_exactly(std::string_view t, std::string_view separator, long double& value) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-
-    // The significant digits read so far as `whole`, `significant` of them, and
-    // the zeros seen since the last digit that is not one.
-    std::uint64_t whole = 0;
-    int significant = 0;
-    std::int64_t zeros_after = 0;
-    std::int64_t mantissa_digits = 0, fraction_digits = 0;
-    auto take_digits = [&](std::int64_t& count) {
-        for (; i < t.size() && is_digit(t[i]); ++i, ++count) {
-            const int digit = t[i] - '0';
-            if (digit == 0) {
-                if (significant > 0) ++zeros_after;  // leading zeros count for nothing
-                continue;
-            }
-            const std::int64_t added = zeros_after + 1;
-            if (significant + added > kMostSignificantDigits) return false;
-            whole = whole * kPowersOfTen[static_cast<std::size_t>(added)] +
-                    static_cast<std::uint64_t>(digit);
-            significant += static_cast<int>(added);
-            zeros_after = 0;
-        }
-        return true;
-    };
-    if (!take_digits(mantissa_digits)) return false;
-    bool has_separator = false;
-    if (!separator.empty() && t.substr(i).starts_with(separator)) {
-        has_separator = true;
-        i += separator.size();
-        if (!take_digits(fraction_digits)) return false;
-    }
-    if (mantissa_digits + fraction_digits == 0 && !has_separator) return false;
-
-    std::int64_t exponent = 0;
-    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
-        ++i;
-        bool exponent_negative = false;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) exponent_negative = t[i++] == '-';
-        while (i < t.size() && is_digit(t[i]) && exponent < kExponentDigitsWhileBelow)
-            exponent = exponent * 10 + (t[i++] - '0');
-        if (exponent_negative) exponent = -exponent;
-    }
-    if (i != t.size()) return false;
+bool read_exactly(const DecimalDigits& d, long double& value) {
     if (!x87_rounds_to_nearest_extended()) return false;
-
-    if (significant + zeros_after > kMantissaDigitsInRange) return false;
-    if (significant == 0) {
-        value = negative ? -0.0L : 0.0L;
+    if (d.digits.empty()) {
+        value = d.negative ? -0.0L : 0.0L;
         return true;
     }
-    const std::int64_t power = exponent - fraction_digits + zeros_after;
-    if (power > kLargestExactTenPower || power < -kLargestExactTenPower) return false;
+    if (d.digits.size() > kMostSignificantDigits ||
+        static_cast<std::int64_t>(d.digits.size()) + d.trailing_zeros > kMantissaDigitsInRange ||
+        d.power > kLargestExactTenPower || d.power < -kLargestExactTenPower)
+        return false;
+    std::uint64_t whole = 0;
+    for (const char c : d.digits) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
     const auto digits = static_cast<long double>(whole);  // exact: below 2^64
-    const long double magnitude = power >= 0
-                                      ? digits * kExactTenPowers[static_cast<std::size_t>(power)]
-                                      : digits / kExactTenPowers[static_cast<std::size_t>(-power)];
-    value = negative ? -magnitude : magnitude;
+    const long double magnitude =
+        d.power >= 0 ? digits * kExactTenPowers[static_cast<std::size_t>(d.power)]
+                     : digits / kExactTenPowers[static_cast<std::size_t>(-d.power)];
+    value = d.negative ? -magnitude : magnitude;
     return true;
 }
 

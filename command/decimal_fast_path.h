@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "command/number_text.h"
 
 // Exact shortcuts for the common numbers of command/number_text.cpp: the values
 // a calculation writes and the texts an engineer types lie in a narrow range,
@@ -27,13 +28,13 @@ struct RoundedDigits {
 // about 3.7e47) or is no normal finite number.
 bool round_to_digits(long double magnitude, int count, RoundedDigits& out);
 
-// The value of `text` (already trimmed) in the grammar of parse_decimal, when
-// its significant digits number at most 19 and the power of ten they are
-// scaled by lies within +-27: the digits and that power of ten are then exact
-// extended numbers, and one multiplication or division rounds the value
-// correctly (Clinger, "How to read floating point numbers accurately", PLDI
-// 1990). False for every other text, for a text that is no number, and
-// wherever the x87 is not set to round to nearest with 64-bit precision.
-bool read_exactly(std::string_view text, std::string_view separator, long double& value);
+// The value of decimal digits as parse_decimal gives them, when they number at
+// most 19 and the power of ten they are scaled by lies within +-27: the digits
+// and that power of ten are then exact extended numbers, and one
+// multiplication or division rounds the value correctly (Clinger, "How to read
+// floating point numbers accurately", PLDI 1990). Zero reads as a signed zero.
+// False for any other digits, and wherever the x87 is not set to round to
+// nearest with 64-bit precision.
+bool read_exactly(const DecimalDigits& d, long double& value);
 
 }  // namespace pik::decimal_fast_path

@@ -172,17 +172,10 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
-long double read_number(std::string_view text, std::string_view separator) {
-    const std::string_view trimmed = trim_blanks(text);
-    long double value;
-    if (decimal_fast_path::read_exactly(trimmed, separator, value)) return value;
-    return read_number_general(trimmed, separator);
-}
+namespace {
 
-long double read_number_general(std::string_view text, std::string_view separator) {
-    const std::string_view trimmed = trim_blanks(text);
-    DecimalDigits d;
-    if (!parse_decimal(trimmed, separator, d)) throw ConversionError(trimmed);
+// The general path's value of the digits of `trimmed`, a number.
+long double convert_general(const DecimalDigits& d, std::string_view trimmed) {
     if (d.digits.empty()) return d.negative ? -0.0L : 0.0L;
     if (integer_exceeds_range(d)) throw ConversionError(trimmed);
 
@@ -195,6 +188,24 @@ long double read_number_general(std::string_view text, std::string_view separato
         value = subnormal_from_decimal(d.digits, d.power);
     }
     return d.negative ? -value : value;
+}
+
+}  // namespace
+
+long double read_number(std::string_view text, std::string_view separator) {
+    const std::string_view trimmed = trim_blanks(text);
+    DecimalDigits d;
+    if (!parse_decimal(trimmed, separator, d)) throw ConversionError(trimmed);
+    long double value;
+    if (decimal_fast_path::read_exactly(d, value)) return value;
+    return convert_general(d, trimmed);
+}
+
+long double read_number_general(std::string_view text, std::string_view separator) {
+    const std::string_view trimmed = trim_blanks(text);
+    DecimalDigits d;
+    if (!parse_decimal(trimmed, separator, d)) throw ConversionError(trimmed);
+    return convert_general(d, trimmed);
 }
 
 std::string write_number(long double value, std::string_view separator) {

@@ -120,12 +120,18 @@ struct ReadCase {
 
 class ReadExactly : public ::testing::TestWithParam<ReadCase> {};
 
+// The shortcut on a text's digits as read_number gives them to it.
+bool read_text_exactly(const std::string& text, const std::string& separator, long double& v) {
+    DecimalDigits d;
+    return parse_decimal(text, separator, d) && decimal_fast_path::read_exactly(d, v);
+}
+
 // The expected values are the compiler's correctly rounded reading of the same
 // decimal literal, or a closed form in hexadecimal.
 TEST_P(ReadExactly, GivesTheNearestExtendedNumber) {
     const ReadCase& c = GetParam();
     long double fast = 0;
-    EXPECT_EQ(decimal_fast_path::read_exactly(c.text, c.separator, fast), c.taken);
+    EXPECT_EQ(read_text_exactly(c.text, c.separator, fast), c.taken);
     if (c.taken) {
         EXPECT_TRUE(same_bits(fast, c.expected)) << std::hexfloat << fast;
     }
@@ -173,11 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                  1.18973149535723176502e4932L}),
     [](const auto& info) { return info.param.name; });
 
+// The shortcut sees only the digits of a text the one grammar accepted.
 TEST(ReadExactly, DeclinesEveryTextThatIsNoNumber) {
     long double v = 0;
     for (const char* text :
          {"", "-", "e5", "1.2.3", "1,5", " 1", "1 ", "0x10", "inf", "1e5000", "0e5000", "1e+-5"})
-        EXPECT_FALSE(decimal_fast_path::read_exactly(text, ".", v)) << text;
+        EXPECT_FALSE(read_text_exactly(text, ".", v)) << text;
 }
 
 // With the x87 set to 53-bit precision, as some runtimes start their threads,

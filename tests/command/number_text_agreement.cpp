@@ -247,7 +247,9 @@ bool check_read(const char* kind, std::string_view text, std::string_view separa
     if (fast != general)
         report(kind, concat({"'", text, "' read ", fast, ", general path ", general}));
     long double v;
-    return pik::decimal_fast_path::read_exactly(pik::trim_blanks(text), separator, v);
+    pik::DecimalDigits d;
+    return pik::parse_decimal(pik::trim_blanks(text), separator, d) &&
+           pik::decimal_fast_path::read_exactly(d, v);
 }
 
 void read_agreement(std::mt19937_64& g, long n) {
