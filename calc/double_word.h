@@ -13,6 +13,14 @@ struct DoubleWord {
     long double lo;
 };
 
+// A table's entry held as two doubles: hi + lo approximates the value to 2^-86
+// or better, and each half loads cheaply (the tables of the extended-precision
+// functions, written by tools/).
+struct TableEntry {
+    double hi;
+    double lo;
+};
+
 // a + b = hi + lo exactly, for any a, b (Knuth's TwoSum).
 inline DoubleWord two_sum(long double a, long double b) {
     const long double s = a + b;

@@ -1,5 +1,6 @@
 #include "extended_math.h"
 
+#include "calc/double_word.h"
 #include "calc/exp_kernel.h"
 #include "calc/float_bits.h"
 
@@ -42,11 +43,7 @@ constexpr long double kInf = __builtin_infl();
 // again is exact.
 constexpr long double kRoundShifter = 0x1.8p63L;
 
-// A value and the next 53 bits of it: hi + lo approximates the entry to 2^-86 or better.
-struct TableEntry {
-    double hi;
-    double lo;
-};
+using detail::TableEntry;
 
 // ---------------------------------------------------------------------------------
 // exp

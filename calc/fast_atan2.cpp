@@ -21,10 +21,7 @@
 namespace pik {
 namespace {
 
-struct TableEntry {
-    double hi;
-    double lo;
-};
+using detail::TableEntry;
 
 #include "calc/atan_table.inc"
 

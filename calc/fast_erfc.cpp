@@ -21,11 +21,8 @@ namespace pik {
 namespace {
 
 using detail::DoubleWord;
+using detail::TableEntry;
 
-struct TableEntry {
-    double hi;
-    double lo;
-};
 struct ErfcEntry {
     TableEntry value;
     TableEntry slope;

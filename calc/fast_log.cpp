@@ -19,11 +19,7 @@ namespace pik {
 namespace {
 
 using detail::DoubleWord;
-
-struct TableEntry {
-    double hi;
-    double lo;
-};
+using detail::TableEntry;
 
 #include "calc/log_table.inc"
 
