@@ -9,16 +9,20 @@
 
 namespace pik::detail {
 
-// 2^k for k in the normal exponent range [-16382, 16383], assembled from its bits.
-inline long double power_of_two(int k) {
-    const std::uint64_t significand = 1ULL << 63;
-    const std::uint16_t sign_exponent = static_cast<std::uint16_t>(k + 16383);
+// The extended number of a 64-bit significand (integer bit included) and the
+// sign bit with the biased exponent (bits 64..79); the padding bytes are zero.
+inline long double from_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &significand, sizeof significand);
     std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
     long double result;
     std::memcpy(&result, bytes, sizeof result);
     return result;
+}
+
+// 2^k for k in the normal exponent range [-16382, 16383], assembled from its bits.
+inline long double power_of_two(int k) {
+    return from_bits(1ULL << 63, static_cast<std::uint16_t>(k + 16383));
 }
 
 // 2^k for |k| <= 1022 as a double: cheaper for the x87 to load than an 80-bit value.

@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/float_bits.h"
 #include "command/decimal_fast_path.h"
 #include "command/number_text.h"
 
@@ -57,14 +58,7 @@ std::string hex(long double x) {
     return buf;
 }
 
-long double from_bits(std::uint64_t significand, std::uint16_t sign_exponent) {
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &significand, sizeof significand);
-    std::memcpy(bytes + sizeof significand, &sign_exponent, sizeof sign_exponent);
-    long double x;
-    std::memcpy(&x, bytes, sizeof x);
-    return x;
-}
+using pik::detail::from_bits;
 
 bool same_bits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
