@@ -27,34 +27,39 @@ const json& reference_object(bool capacitor) {
     return objects[capacitor ? 1 : 0];
 }
 
-void collect_numeric(const json& object, const json& unavailable, const std::string& prefix,
-                     std::vector<std::string>& keys) {
+// Calls leaf(path, value) for every value of `object` that is no object, its
+// path the keys down to it joined by full stops; the top level's list of
+// unavailable figures is no figure.
+template <class Leaf>
+void for_each_leaf(const json& object, const std::string& prefix, const Leaf& leaf) {
     for (const auto& [name, value] : object.items()) {
         if (prefix.empty() && name == "unavailable") continue;
         std::string path = prefix;
         if (!path.empty()) path += '.';
         path += name;
         if (value.is_object())
-            collect_numeric(value, unavailable, path, keys);
-        else if (value.is_number() || (value.is_null() && unavailable.contains(path)))
-            keys.push_back(path);
+            for_each_leaf(value, path, leaf);
+        else
+            leaf(path, value);
     }
 }
 
-void collect_values(const json& object, const std::string& prefix, std::vector<std::string>& keys) {
-    for (const auto& [name, value] : object.items()) {
-        if (prefix.empty() && name == "unavailable") continue;
-        std::string path = prefix;
-        if (!path.empty()) path += '.';
-        path += name;
-        if (value.is_object())
-            collect_values(value, path, keys);
-        else if (std::none_of(keys.begin(), keys.end(), [&path](const std::string& k) {
-                     // the same key, or an object a null stands for ("peak")
-                     return k == path || k.starts_with(path + '.');
-                 }))
+void collect_numeric(const json& object, std::vector<std::string>& keys) {
+    const json& unavailable = object["unavailable"];
+    for_each_leaf(object, "", [&](const std::string& path, const json& value) {
+        if (value.is_number() || (value.is_null() && unavailable.contains(path)))
             keys.push_back(path);
-    }
+    });
+}
+
+void collect_values(const json& object, std::vector<std::string>& keys) {
+    for_each_leaf(object, "", [&](const std::string& path, const json&) {
+        if (std::none_of(keys.begin(), keys.end(), [&path](const std::string& k) {
+                // the same key, or an object a null stands for ("peak")
+                return k == path || k.starts_with(path + '.');
+            }))
+            keys.push_back(path);
+    });
 }
 
 // Records the numbers of the requested paths, as number_at would read them
@@ -155,19 +160,18 @@ std::optional<double> number_at(const json& object, std::string_view path) {
 std::vector<std::string> numeric_keys(bool capacitor) {
     std::vector<std::string> keys;
     const json& reference = reference_object(capacitor);
-    collect_numeric(reference, reference["unavailable"], "", keys);
+    collect_numeric(reference, keys);
     return keys;
 }
 
 std::vector<std::string> run_value_keys(bool capacitor) {
     static const auto keys_of = [](bool bank) {
         std::vector<std::string> keys;
-        collect_values(point_json(study::calculate_point(initial_texts("."), bank, ".", {})), "",
-                       keys);
+        collect_values(point_json(study::calculate_point(initial_texts("."), bank, ".", {})), keys);
         // A text that would be a number with the other separator: the error
         // and its hint.
         InputTexts other = initial_texts(",");
-        collect_values(point_json(study::calculate_point(other, bank, ".", {})), "", keys);
+        collect_values(point_json(study::calculate_point(other, bank, ".", {})), keys);
         return keys;
     };
     static const std::vector<std::string> keys[2] = {keys_of(false), keys_of(true)};
