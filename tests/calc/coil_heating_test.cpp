@@ -115,20 +115,6 @@ TPulseParams params(long double R, long double L, long double Ed, long double Ri
     return p;
 }
 
-CircuitOptions mains(long double f, long double angle, int half_cycles) {
-    CircuitOptions o;
-    o.frequency_Hz = f;
-    o.firing_angle_deg = angle;
-    o.half_cycles = half_cycles;
-    return o;
-}
-
-CircuitOptions bank(BankSwitch s) {
-    CircuitOptions o;
-    o.bank_switch = s;
-    return o;
-}
-
 // The rise the heat balance integrates to over the whole pulse.
 long double integrated_rise(const Case& c, const ConductorMaterial& m) {
     const TPulseParams& p = c.p;
@@ -241,7 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {}},
                       Case{"CopperSixtyHzFiredAtSixtyDegrees", "copper", 0.35L, Source::Mains,
                            params(0.05L, 0.002L, 230, 0.05L, 10, 0.001L, 300, 0.15L),
-                           mains(60, 60, 3)},
+                           CircuitOptions{
+                               .frequency_Hz = 60, .firing_angle_deg = 60, .half_cycles = 3}},
                       Case{"CopperSlowLoadFreewheelTail",
                            "copper",
                            0.25L,
@@ -249,14 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                            params(0.5L, 0.02L, 220, 0.25L, 10, 0.001L, 300, 0.15L),
                            {}},
                       Case{"AluminiumTenthMm2RingingGap", "aluminium", 0.1L, Source::Bank, kWindow,
-                           bank(BankSwitch::Gap)},
+                           CircuitOptions{.bank_switch = BankSwitch::Gap}},
                       Case{"CopperOverdampedBank", "copper", 0.02L, Source::Bank,
                            params(2, 0.001L, 220, 0.25L, 10, 0.001L, 300, 0.15L),
-                           bank(BankSwitch::Gap)},
+                           CircuitOptions{.bank_switch = BankSwitch::Gap}},
                       Case{"CopperThyristorBank", "copper", 0.06L, Source::Bank, kWindow,
-                           bank(BankSwitch::Thyristor)},
+                           CircuitOptions{.bank_switch = BankSwitch::Thyristor}},
                       Case{"AluminiumCrowbarBank", "aluminium", 0.12L, Source::Bank, kWindow,
-                           bank(BankSwitch::Crowbar)}),
+                           CircuitOptions{.bank_switch = BankSwitch::Crowbar}}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(CoilMaterials, KnownByNameOnly) {
