@@ -100,6 +100,19 @@ struct Worst {
     }
 };
 
+// The worst error of `fast` against its binary128 `reference` over a range's
+// random arguments, drawn from `seed`.
+template <class Fast, class Reference>
+Worst worst_over(const RangeCase& c, std::uint64_t seed, Fast fast, Reference reference) {
+    std::mt19937_64 g(seed);
+    Worst worst;
+    for (int i = 0; i < c.count; ++i) {
+        const long double x = c.generate(g);
+        worst.update(ulp_error(fast(x), reference(x)), x);
+    }
+    return worst;
+}
+
 // ---------------------------------------------------------------------------------
 // exp
 
@@ -110,12 +123,7 @@ class ExpAccuracy : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(ExpAccuracy, WithinBoundOfBinary128Reference) {
     const RangeCase& c = GetParam();
-    std::mt19937_64 g(12345);
-    Worst worst;
-    for (int i = 0; i < c.count; ++i) {
-        const long double x = c.generate(g);
-        worst.update(ulp_error(fast_exp(x), expq(x)), x);
-    }
+    const Worst worst = worst_over(c, 12345, fast_exp, expq);
     EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
 }
 
@@ -324,12 +332,7 @@ class Expm1Accuracy : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(Expm1Accuracy, WithinBoundOfBinary128Reference) {
     const RangeCase& c = GetParam();
-    std::mt19937_64 g(24680);
-    Worst worst;
-    for (int i = 0; i < c.count; ++i) {
-        const long double x = c.generate(g);
-        worst.update(ulp_error(fast_expm1(x), expm1q(x)), x);
-    }
+    const Worst worst = worst_over(c, 24680, fast_expm1, expm1q);
     EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
 }
 
@@ -520,12 +523,8 @@ class LogAccuracy : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(LogAccuracy, WithinBoundOfBinary128Reference) {
     const RangeCase& c = GetParam();
-    std::mt19937_64 g(97531);
-    Worst worst;
-    for (int i = 0; i < c.count; ++i) {
-        const long double x = c.generate(g);
-        worst.update(ulp_error(fast_log(x), logq(x)), x);
-    }
+    const Worst worst = worst_over(
+        c, 97531, [](long double x) { return fast_log(x); }, logq);
     EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
 }
 
@@ -544,12 +543,7 @@ class Log1pAccuracy : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(Log1pAccuracy, WithinBoundOfBinary128Reference) {
     const RangeCase& c = GetParam();
-    std::mt19937_64 g(86420);
-    Worst worst;
-    for (int i = 0; i < c.count; ++i) {
-        const long double x = c.generate(g);
-        worst.update(ulp_error(fast_log1p(x), log1pq(x)), x);
-    }
+    const Worst worst = worst_over(c, 86420, fast_log1p, log1pq);
     EXPECT_LT(worst.error, kMaxUlp) << "at x = " << describe(worst.at);
 }
 
@@ -689,12 +683,7 @@ class ErfcAccuracy : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(ErfcAccuracy, WithinBoundOfBinary128Reference) {
     const RangeCase& c = GetParam();
-    std::mt19937_64 g(31415);
-    Worst worst;
-    for (int i = 0; i < c.count; ++i) {
-        const long double x = c.generate(g);
-        worst.update(ulp_error(fast_erfc(x), erfcq(x)), x);
-    }
+    const Worst worst = worst_over(c, 31415, fast_erfc, erfcq);
     EXPECT_LT(worst.error, kMaxErfcUlp) << "at x = " << describe(worst.at);
 }
 
