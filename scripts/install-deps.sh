@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages PIK needs to build, test and run.
+# Installs the Debian 12 packages PIK needs to build, test and run, the Windows
+# leg's included; with --windows only the Windows leg's (scripts/windows.sh).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
+
+# The Windows build of pik-calc: the MinGW-w64 cross compiler (the -posix
+# variant: the -win32 one has no std::thread), Wine to run the cross-built
+# tests, and GoogleTest's sources to build it for MinGW.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+    wine wine64
+    googletest nlohmann-json3-dev cmake ninja-build zip
+)
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -16,7 +26,9 @@ packages=(
     dpkg-dev fakeroot file
     locales python3 jq parallel python3-jsonschema
     slurmctld slurmd slurm-client munge
+    "${windows_packages[@]}"
 )
+[ "${1:-}" = --windows ] && packages=("${windows_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +41,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+[ "${1:-}" = --windows ] && exit 0
+
 # The Russian documents' examples and the locale tests run under ru_RU.UTF-8
 # and de_DE.UTF-8 (two comma locales); glibc needs them generated.
 for name in ru_RU de_DE; do
@@ -38,8 +52,4 @@ for name in ru_RU de_DE; do
     regenerate=1
 done
 [ -n "${regenerate:-}" ] && $sudo locale-gen >/dev/null
-
-# The Windows leg of the tests (scripts/windows.sh): the cross compiler and Wine,
-# listed in one place.
-"$(dirname "$0")/install-windows-deps.sh"
 exit 0
