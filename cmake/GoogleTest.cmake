@@ -10,7 +10,7 @@ endif()
 set(PIK_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources")
 if(NOT EXISTS ${PIK_GOOGLETEST_SOURCE}/CMakeLists.txt)
     message(FATAL_ERROR "GoogleTest's sources not found in ${PIK_GOOGLETEST_SOURCE} "
-                        "(Debian package googletest; scripts/install-windows-deps.sh)")
+                        "(Debian package googletest; scripts/install-deps.sh --windows)")
 endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
