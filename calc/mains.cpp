@@ -72,31 +72,14 @@ namespace pik {
 // can overflow; and nothing is NaN. Anything else takes the full scan.
 namespace {
 
-// The crest s* of the driven half-cycle (see above), for where the walk
-// starts: Newton's iteration on g from s_ss, where g <= 0. On the concave
-// stretch [s*, s_ss] each step stays right of s* and moves towards it, so a few
-// steps come within a grid step; should anything go astray (a NaN, say) the
-// walk merely starts farther from the crest.
-long double driven_crest(long double c, long double w) {
-    const long double s_ss = (std::numbers::pi_v<long double> - pik::atan2(c, w)) / w;
-    long double s = s_ss;
-    for (int step = 0; step < 6; ++step) {
-        const auto [sin_ws, cos_ws] = pik::sincos(w * s);
-        const long double e = c * pik::exp(-c * s);
-        const long double g = c * cos_ws + w * sin_ws - e;
-        const long double slope = w * (w * cos_ws - c * sin_ws) + c * e;
-        if (!(g < 0 && slope < 0)) break;
-        const long double next = s - g / slope;
-        if (!(next < s && next > 0)) break;
-        s = next;
-    }
-    return s;
-}
-
-// The crest of the third half-cycle's rise, if any (see above): Newton's
-// iteration on h' from s_ss, where h' < 0, right of the crest and in the
-// stretch where h' is concave, so each step stays right of the crest.
-long double third_half_cycle_crest(long double A, long double c, long double w, long double i2) {
+// Where the walk of a driven half-cycle starts: the crest of
+// i2 e^(-cs) + F(s) (see above; i2 = 0 for the first half-cycle), by Newton's
+// iteration on its slope from s_ss, where the slope is negative. That is right
+// of the crest and on the stretch where the slope is concave, so each step
+// stays right of the crest and moves towards it, and a few come within a grid
+// step; should anything go astray (a NaN, say, or no rise at all) the walk
+// merely starts farther from the crest.
+long double driven_crest(long double A, long double c, long double w, long double i2) {
     long double s = (std::numbers::pi_v<long double> - pik::atan2(c, w)) / w;
     for (int step = 0; step < 8; ++step) {
         const auto [sin_ws, cos_ws] = pik::sincos(w * s);
@@ -145,7 +128,7 @@ bool TryNarrowedPeakGI(const TPulseParams& p, TPeak& peak) {
     scan.seed();
     const int end1 = scan.last_at_or_before(Model::kT1);
     const long double step = scan.time(1);
-    const long double crest = std::nearbyint(driven_crest(a, w) / step);
+    const long double crest = std::nearbyint(driven_crest(A, a, w, 0) / step);
     const int start = crest >= 1 && crest <= end1 ? static_cast<int>(crest) : end1;
     scan.unimodal(1, end1, start, driven_error);
     if (!two_half_cycles) {
@@ -158,8 +141,7 @@ bool TryNarrowedPeakGI(const TPulseParams& p, TPeak& peak) {
         if (!(i2 >= 0)) return false;
         const long double third_error = narrowed::kUnitRoundoff * (20 * (A * (a + w)) + 8 * i2);
         const int fell_to = scan.non_increasing(end2 + 1, end3, third_error);
-        const long double rise =
-            std::nearbyint((Model::kT2 + third_half_cycle_crest(A, a, w, i2)) / step);
+        const long double rise = std::nearbyint((Model::kT2 + driven_crest(A, a, w, i2)) / step);
         const int from = rise > fell_to + 1 && rise <= end3 ? static_cast<int>(rise) : -1;
         if (from > 0 && current(scan.time(from)) - current(scan.time(from - 1)) > 2 * third_error) {
             scan.unimodal(fell_to + 1, end3, from, third_error);
