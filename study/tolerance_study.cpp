@@ -125,16 +125,10 @@ void run_tolerance_samples(
 ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
                                     const std::function<void(long long done)>& progress) {
     ToleranceAccumulator accumulator(study);
-    if (jobs <= 1) {
-        run_tolerance_samples(
-            study, 0, study.samples, jobs,
-            [&accumulator](long long, const SampleResult& r) { accumulator.add(r); }, progress);
-        return accumulator.finish(jobs);
-    }
-    // On threads, each block of samples is gathered on the worker that ran it
-    // and the calling thread only appends the blocks in order: taking every
-    // sample's result from another core's cache one by one kept the calling
-    // thread busier than any worker once a sample cost about a microsecond.
+    // Each block of samples is gathered on the worker that ran it and the
+    // calling thread only appends the blocks in order: taking every sample's
+    // result from another core's cache one by one kept the calling thread
+    // busier than any worker once a sample cost about a microsecond.
     // The numbers and their order are those of adding the samples one by one.
     constexpr long long kBlock = 64;
     struct Block {
