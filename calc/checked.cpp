@@ -24,14 +24,18 @@ FloatingPointError::FloatingPointError(FloatingPointFault fault)
 namespace fp {
 
 // glibc's feclearexcept stores and reloads the whole x87 environment (fnstenv,
-// fldenv) and then the MXCSR, about a hundred cycles: fnclex clears the x87
-// flags alone, and the MXCSR is written back only when one of its flags is set,
-// since ldmxcsr waits for the operations in flight.
+// fldenv) and then the MXCSR, about a hundred cycles. Only the fault flags are
+// ever read, and they are rarely set, so each unit's flags are read first and
+// cleared only when a fault flag is among them: fnclex takes about twenty
+// cycles, and ldmxcsr waits for the operations in flight. The others, inexact
+// above all, which nearly every operation raises, may stay set.
 void clear_flags() {
-    asm volatile("fnclex" ::: "memory");
+    unsigned short status;
+    asm volatile("fnstsw %0" : "=m"(status)::"memory");
+    if (status & kFaults) asm volatile("fnclex" ::: "memory");
     unsigned int mxcsr;
     asm volatile("stmxcsr %0" : "=m"(mxcsr));
-    if (mxcsr & kAllFlags) {
+    if (mxcsr & kFaults) {
         mxcsr &= ~kAllFlags;
         asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
     }

@@ -44,8 +44,9 @@ inline constexpr unsigned kAllFlags = 0x3F;
 
 inline void pin(long double& x) { asm volatile("" : "+t"(x)); }
 
-// Clears every sticky flag. The memory clobber keeps the loads of the
-// parameters, and so every operation on them, after the clearing.
+// Clears the fault flags (raised_faults() is 0 after it); the others may stay
+// set. The memory clobber keeps the loads of the parameters, and so every
+// operation on them, after the clearing.
 void clear_flags();
 
 // The fault flags raised since the last clear_flags().

@@ -1,7 +1,9 @@
 #include "driven_crest.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "checked.h"
@@ -73,7 +75,11 @@ double exp_of(double x) {
     const double r = (x - n * kLn2Hi) - n * kLn2Lo;
     double p = 1;
     for (int k = 12; k >= 0; --k) p = 1 + p * r * kInverse[k];
-    return std::ldexp(p, static_cast<int>(n));
+    // Times 2^n, a normal number from its bits: the product rounds once, as
+    // ldexp's does, without the library call.
+    const int power = static_cast<int>(n);
+    if (power < -1022) return std::ldexp(p, power);
+    return p * std::bit_cast<double>(static_cast<std::uint64_t>(power + 1023) << 52);
 }
 
 // atan z for z >= 0: atan z = pi/2 - atan(1/z) above 1, then the half angle

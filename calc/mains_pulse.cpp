@@ -45,11 +45,14 @@ class SineAndDecayIntegrals {
             sin_wt_ = sin_wt;
             cos_wt_ = cos_wt;
         }
-        half_sin_wt_ = sin(w_ * T_ / 2);
     }
 
+    // sin(wT/2) only here: I2t, the figure asked for most, has no use for it.
+    // Its argument is finite wherever w T is, so that computing it here
+    // rather than beside sin wT raises no flag the other would not.
     long double charge() const {
-        return P_ * (2 * half_sin_wt_ * half_sin_wt_) / w_ + Q_ * sin_wt_ / w_ +
+        const long double half_sin_wt = sin(w_ * T_ / 2);
+        return P_ * (2 * half_sin_wt * half_sin_wt) / w_ + Q_ * sin_wt_ / w_ +
                E_ * T_ * relative_decay_integral(k_ * T_);
     }
 
@@ -71,7 +74,7 @@ class SineAndDecayIntegrals {
   private:
     long double w_, k_, T_, P_, Q_, E_;
     const long double* decay_;
-    long double sin_wt_ = 0, cos_wt_ = 0, half_sin_wt_ = 0;
+    long double sin_wt_ = 0, cos_wt_ = 0;
 };
 
 // The conduction of a driven half-cycle that starts at t_k, from the closing

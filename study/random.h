@@ -16,10 +16,17 @@ constexpr std::uint64_t splitmix64(std::uint64_t x) {
 
 // The random word number `stream` of sample `sample` under `seed`: a pure
 // function of the three, so a sample's numbers never depend on which thread
-// draws them or in what order.
+// draws them or in what order. In two steps, the first shared by a sample's
+// streams: random_stream_word(random_sample_word(seed, sample), stream).
+constexpr std::uint64_t random_sample_word(std::uint64_t seed, std::uint64_t sample) {
+    return splitmix64(splitmix64(seed) ^ sample);
+}
+constexpr std::uint64_t random_stream_word(std::uint64_t sample_word, std::uint64_t stream) {
+    return splitmix64(sample_word ^ stream);
+}
 constexpr std::uint64_t random_word(std::uint64_t seed, std::uint64_t sample,
                                     std::uint64_t stream) {
-    return splitmix64(splitmix64(splitmix64(seed) ^ sample) ^ stream);
+    return random_stream_word(random_sample_word(seed, sample), stream);
 }
 
 // A uniform number in the open interval (0, 1): the word's top 52 bits, centred

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
+
+#include "study/order_statistics.h"
 
 namespace pik::study {
 
@@ -27,20 +28,6 @@ long double interpolate(Rank r, std::size_t n, At at) {
     const long double low = at(r.below);
     if (r.fraction == 0 || r.below + 1 >= n) return low;
     return low + r.fraction * (at(r.below + 1) - low);
-}
-
-// Puts the k-th smallest value at index k for every k in `ranks` (sorted,
-// each within [first, last)), by recursive partitioning: the middle rank
-// first, then each side with its own ranks.
-void select(std::vector<double>& v, std::size_t first, std::size_t last,
-            std::span<const std::size_t> ranks) {
-    if (ranks.empty() || first >= last) return;
-    const std::size_t middle = ranks.size() / 2, k = ranks[middle];
-    std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(first),
-                     v.begin() + static_cast<std::ptrdiff_t>(k),
-                     v.begin() + static_cast<std::ptrdiff_t>(last));
-    select(v, first, k, ranks.first(middle));
-    select(v, k + 1, last, ranks.subspan(middle + 1));
 }
 
 constexpr long double kPercentiles[] = {0.1L, 1, 50, 99, 99.9L};
@@ -72,11 +59,14 @@ Statistics describe(std::vector<double>& values) {
     }
     std::sort(ranks.begin(), ranks.end());
     ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-    select(values, 0, n, ranks);
+    const std::vector<double> selected = order_statistics(values, ranks);
 
-    const auto at = [&](std::size_t k) -> long double { return values[k]; };
-    s.min = values[0];
-    s.max = values[n - 1];
+    const auto at = [&](std::size_t k) -> long double {
+        return selected[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), k) -
+                                                 ranks.begin())];
+    };
+    s.min = at(0);
+    s.max = at(n - 1);
     long double* const targets[] = {&s.p0_1, &s.p1, &s.p50, &s.p99, &s.p99_9};
     for (std::size_t i = 0; i < std::size(kPercentiles); ++i)
         *targets[i] = interpolate(rank_of(n, kPercentiles[i]), n, at);

@@ -9,6 +9,7 @@
 #include "calc/pulse.h"
 #include "command/calculate.h"
 #include "command/circuit_inputs.h"
+#include "command/varied_checks.h"
 #include "study/tolerance.h"
 
 namespace pik::study {
@@ -34,10 +35,19 @@ struct SampleResult {
 // Runs the Calculate command's range checks on `p` and `circuit`, then the
 // pulse summary, as a press of Calculate on these values would with `options`,
 // then `figures` if given.
-SampleResult evaluate_parameters(TPulseParams p, bool capacitor,
+SampleResult evaluate_parameters(const TPulseParams& p, bool capacitor,
                                  const CalculateOptions& options = {},
                                  const CircuitValues& circuit = {},
                                  const FigureFunction* figures = nullptr);
+
+// The same for parameters that differ from a nominal set only in the inputs
+// `checks` was made for varying: only the checks that can fail run.
+SampleResult evaluate_varied(const VariedChecks& checks, const TPulseParams& p, bool capacitor,
+                             const CalculateOptions& options, const CircuitValues& circuit,
+                             const FigureFunction* figures);
+
+// The inputs a study's tolerances vary.
+std::vector<const InputField*> toleranced_inputs(const std::vector<Tolerance>& tolerances);
 
 // The parameters of sample `index`: the nominal values, each toleranced one
 // multiplied by its factor; a pure function of its arguments. The circuit

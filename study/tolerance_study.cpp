@@ -84,13 +84,19 @@ ToleranceResult ToleranceAccumulator::finish(unsigned jobs) {
 
 namespace {
 
-SampleResult evaluate_sample(const ToleranceStudy& study, long long index,
-                             const FigureFunction* figures) {
+// The checks a study's samples can fail: only the tolerances vary them.
+VariedChecks sample_checks(const ToleranceStudy& study) {
+    return VariedChecks(study.nominal, study.nominal_circuit, toleranced_inputs(study.tolerances),
+                        study.options.ranges);
+}
+
+SampleResult evaluate_sample(const ToleranceStudy& study, const VariedChecks& checks,
+                             long long index, const FigureFunction* figures) {
     CircuitValues circuit = study.nominal_circuit;
     const TPulseParams p =
         sample_parameters(study.nominal, study.tolerances, study.distribution, study.seed,
                           static_cast<std::uint64_t>(index), &circuit);
-    return evaluate_parameters(p, study.capacitor, study.options, circuit, figures);
+    return evaluate_varied(checks, p, study.capacitor, study.options, circuit, figures);
 }
 
 }  // namespace
@@ -109,8 +115,9 @@ void run_tolerance_samples(
         return next < end;
     };
     const FigureFunction* figures = study.figures ? &study.figures : nullptr;
-    const auto compute = [&study, figures](long long index) {
-        return evaluate_sample(study, index, figures);
+    const VariedChecks checks = sample_checks(study);
+    const auto compute = [&study, &checks, figures](long long index) {
+        return evaluate_sample(study, checks, index, figures);
     };
     long long index = first;
     const auto consume = [&](std::vector<SampleResult>& results) {
@@ -145,10 +152,11 @@ ToleranceResult run_tolerance_study(const ToleranceStudy& study, unsigned jobs,
         return next < blocks;
     };
     const FigureFunction* figures = study.figures ? &study.figures : nullptr;
-    const auto compute = [&study, figures](const Block& block) {
+    const VariedChecks checks = sample_checks(study);
+    const auto compute = [&study, &checks, figures](const Block& block) {
         ToleranceAccumulator part(study, static_cast<std::size_t>(block.count));
         for (long long index = block.first; index < block.first + block.count; ++index)
-            part.add(evaluate_sample(study, index, figures));
+            part.add(evaluate_sample(study, checks, index, figures));
         return part;
     };
     const auto consume = [&](std::vector<ToleranceAccumulator>& parts) {
