@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Tolerance studies whose every sample passes its checks, two pik-calc builds
-# side by side in one run, alternating so that both see the same machine load:
+# side by side in one run, alternating run by run so that both see the same
+# machine load:
 # microseconds a sample (the median of RUNS whole runs, start-up included) on
 # one thread and on 8, the ratio before / after, and the after build's 8
 # threads against its one.
@@ -16,23 +17,27 @@ runs="${4:-5}"
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# per_sample JOBS BUILD ARGS...: the median microseconds a sample.
+# per_sample JOBS ARGS...: the median microseconds a sample of each build,
+# "BEFORE AFTER", the two builds' runs taken in turn so that a change in the
+# machine's load between them falls on both alike.
 per_sample() {
-    local jobs=$1 build=$2
-    shift 2
+    local jobs=$1 b a
+    shift
+    local times_b=() times_a=()
     for ((r = 0; r < runs; ++r)); do
-        micros "$build" --separator=. --jobs="$jobs" --samples="$samples" "$@"
-    done | median | awk -v n="$samples" '{ printf "%.3f", $1 / n }'
+        times_b+=("$(micros "$before" --separator=. --jobs="$jobs" --samples="$samples" "$@")")
+        times_a+=("$(micros "$after" --separator=. --jobs="$jobs" --samples="$samples" "$@")")
+    done
+    b=$(printf '%s\n' "${times_b[@]}" | median | awk -v n="$samples" '{ printf "%.3f", $1 / n }')
+    a=$(printf '%s\n' "${times_a[@]}" | median | awk -v n="$samples" '{ printf "%.3f", $1 / n }')
+    echo "$b $a"
 }
 
 study() {  # study NAME ARGS...
     local name="$1" b1 a1 b8 a8
     shift
-    # Both builds alternate within each thread count.
-    b1=$(per_sample 1 "$before" "$@")
-    a1=$(per_sample 1 "$after" "$@")
-    b8=$(per_sample 8 "$before" "$@")
-    a8=$(per_sample 8 "$after" "$@")
+    read -r b1 a1 < <(per_sample 1 "$@")
+    read -r b8 a8 < <(per_sample 8 "$@")
     awk -v n="$name" -v b1="$b1" -v a1="$a1" -v b8="$b8" -v a8="$a8" 'BEGIN {
         printf "%s\n  1 thread:  before %.3f us  after %.3f us  ratio %.2fx\n", n, b1, a1, b1 / a1
         printf "  8 threads: before %.3f us  after %.3f us  ratio %.2fx\n", b8, a8, b8 / a8

@@ -8,6 +8,7 @@
 #include "brent_root.h"
 #include "capacitor_model.h"
 #include "discharge_forms.h"
+#include "min_max.h"
 
 namespace pik {
 
@@ -32,7 +33,7 @@ class RingPiece : public PulsePiece {
     }
 
     long double integral(int power, long double T) const override {
-        const long double until = std::fmin(T, end());
+        const long double until = pik::fmin(T, end());
         if (std::isinf(until)) return power == 1 ? form_.whole_charge() : form_.whole_i2t();
         return power == 1 ? form_.charge(until) : form_.i2t(until);
     }

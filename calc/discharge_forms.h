@@ -6,6 +6,7 @@
 #include "capacitor_model.h"
 #include "checked.h"
 #include "decay_integral.h"
+#include "min_max.h"
 #include "pulse.h"
 
 namespace pik::discharge {
@@ -59,7 +60,7 @@ struct Overdamped {
     // (a rounded to zero) rises to the span's end.
     long double peak_time(long double span) const {
         if (!(a > 0)) return span;
-        return std::fmin(pik::log1p((b - a) / a) / (b - a), span);
+        return pik::fmin(pik::log1p((b - a) / a) / (b - a), span);
     }
 
     // Where the rates are far apart (b >= 3a) the integral of each exponential
@@ -102,7 +103,7 @@ struct Critical {
     long double rate() const { return alpha; }
 
     long double current(long double t) const { return k * t * pik::exp(-alpha * t); }
-    long double peak_time(long double span) const { return std::fmin(1 / alpha, span); }
+    long double peak_time(long double span) const { return pik::fmin(1 / alpha, span); }
     long double slope(long double t) const { return k * pik::exp(-alpha * t) * (1 - alpha * t); }
 
     // The whole discharge: k / alpha^2 and k^2 / (4 alpha^3).
@@ -139,7 +140,7 @@ struct Oscillatory {
         return u * pik::exp(-alpha * t) * pik::sin(wd * t) / wd;
     }
     long double peak_time(long double span) const {
-        return std::fmin(pik::atan2(wd, alpha) / wd, span);
+        return pik::fmin(pik::atan2(wd, alpha) / wd, span);
     }
     // di/dt = u e^(-alpha t) (cos wd t - alpha sin(wd t)/wd).
     long double slope(long double t) const {

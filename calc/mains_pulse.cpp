@@ -8,6 +8,7 @@
 #include "decay_integral.h"
 #include "driven_crest.h"
 #include "mains_circuit_model.h"
+#include "min_max.h"
 
 namespace pik {
 
@@ -60,7 +61,7 @@ class SineAndDecayIntegrals {
         const long double w = w_;
         const long double sin_2wt = 2 * sin_wt_ * cos_wt_;
         // With both rates divided by the larger, k^2 + w^2 cannot overflow.
-        const long double scale = std::fmax(k_, w), ks = k_ / scale, ws = w / scale;
+        const long double scale = pik::fmax(k_, w), ks = k_ / scale, ws = w / scale;
         const long double decay = decay_ != nullptr ? *decay_ : exp(-k_ * T_);
         const long double norm = scale * (ks * ks + ws * ws);
         const long double exp_sin = (ws - decay * (ks * sin_wt_ + ws * cos_wt_)) / norm;
@@ -143,7 +144,7 @@ class DrivenPiece : public PulsePiece {
             P = turned_p;
         }
         const long double E = A_ * w_ * r_ + i_f_;
-        const long double length = std::fmin(T - t_k_, s1_) - s0_;
+        const long double length = pik::fmin(T - t_k_, s1_) - s0_;
         // Over the whole conduction e^(-k length) is the end's decay, and at
         // a zero firing angle w length is w s1.
         const bool whole = length == s1_ - s0_;

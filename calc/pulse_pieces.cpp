@@ -2,6 +2,7 @@
 
 #include "checked.h"
 #include "decay_integral.h"
+#include "min_max.h"
 
 namespace pik {
 
@@ -13,7 +14,7 @@ long double DecayPiece::current(long double t) const {
 // the whole decay i0^power L / (power R). The second i0 multiplies last, so
 // that only an integral beyond the format overflows, not i0^2.
 long double DecayPiece::integral(int power, long double T) const {
-    const long double until = std::fmin(T, end());
+    const long double until = pik::fmin(T, end());
     if (std::isinf(until)) {
         const long double charge = i0_ * (L_ / (power * R_));
         return power == 1 ? charge : i0_ * charge;

@@ -1,0 +1,37 @@
+// The inline fmin and fmax on long double against the C library's fminl and
+// fmaxl, bit for bit, on the pairs where the rules matter: a NaN on either
+// side or both, signed zeros, infinities, equal and subnormal arguments.
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "calc/min_max.h"
+
+namespace pik {
+namespace {
+
+bool same_bits(long double a, long double b) {
+    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+    return a == b && std::signbit(a) == std::signbit(b);
+}
+
+TEST(MinMax, AsTheLibrarysFminlAndFmaxl) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double values[] = {nan,  -inf,          -LDBL_MAX, -1.5L, -LDBL_TRUE_MIN, -0.0L,
+                                  0.0L, LDBL_TRUE_MIN, LDBL_MIN,  1.0L,  1.5L,           LDBL_MAX,
+                                  inf};
+    for (long double x : values) {
+        for (long double y : values) {
+            EXPECT_PRED2(same_bits, pik::fmin(x, y), std::fmin(x, y)) << x << ", " << y;
+            EXPECT_PRED2(same_bits, pik::fmax(x, y), std::fmax(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pik
