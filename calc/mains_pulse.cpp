@@ -1,6 +1,7 @@
 #include "mains_pulse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -78,6 +79,29 @@ class SineAndDecayIntegrals {
     long double sin_wt_ = 0, cos_wt_ = 0;
 };
 
+// sin and cos of a half-cycle's end angle w s1, remembered on each thread for
+// the last angle: the samples of a study, the lines of a batch and the points
+// of most sweeps share their frequency and so this angle, bit for bit. The
+// same bits as computing them; for a finite angle sincos raises no fault
+// flag, so that taking them from memory hides none.
+Turn end_turn(long double angle) {
+    struct Remembered {
+        unsigned char angle[sizeof(long double)] = {};
+        bool valid = false;
+        Turn turn;
+    };
+    thread_local Remembered last;
+    // Compared as bits: == would take -0 for +0, whose sines differ.
+    unsigned char bits[sizeof(long double)] = {};
+    std::memcpy(bits, &angle, 10);  // the x87 format's ten bytes; the rest is padding
+    if (last.valid && std::memcmp(bits, last.angle, sizeof bits) == 0) return last.turn;
+    const auto [sin_end, cos_end] = sincos(angle);
+    std::memcpy(last.angle, bits, sizeof bits);
+    last.turn = {sin_end, cos_end};
+    last.valid = true;
+    return last.turn;
+}
+
 // The conduction of a driven half-cycle that starts at t_k, from the closing
 // at s0 after t_k to the half-cycle's end s1, with the current i_f left at the
 // closing decaying with L/Rs beside the driven response F (see
@@ -107,10 +131,7 @@ class DrivenPiece : public PulsePiece {
           // c0/w, 1 exactly at a zero firing angle
           r_(s0_ > 0 ? response.c0() / w_ : 1) {
         const long double turn_argument = w_ * s1_;
-        if (std::isfinite(turn_argument)) {
-            const auto [sin_end, cos_end] = sincos(turn_argument);
-            end_turn_ = Turn{sin_end, cos_end};
-        }
+        if (std::isfinite(turn_argument)) end_turn_ = end_turn(turn_argument);
         const long double decay_argument = -k_ * (s1_ - s0_);
         if (std::isfinite(decay_argument)) end_decay_ = exp(decay_argument);
     }

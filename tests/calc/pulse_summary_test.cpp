@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "calc/analysis.h"
@@ -89,6 +90,32 @@ TEST_P(MainsSummary, AgreesWithAnalysisAndQuadrature) {
         TImp == 30 ? std::vector<long double>{0, M::kT1, M::kT2, M::kT3, span}
                    : std::vector<long double>{0, M::kT1, span};
     expect_summary_matches(p, false, mains_reference_i2t(p, breaks));
+}
+
+// A thread remembers the last half-cycle end's sine and cosine. Circuits of
+// alternating frequencies, half-cycle counts and firing angles, summarised
+// one after another on one thread, give what each gives on a thread of its
+// own, where nothing is remembered yet.
+TEST(MainsSummaryOnOneThread, SameAsEachOnAFreshThread) {
+    struct Case {
+        long double frequency_Hz, firing_angle_deg;
+        int half_cycles;
+    };
+    const Case cases[] = {{50, 0, 1}, {60, 0, 1},  {50, 0, 1},  {50, 30, 2}, {400, 0, 7},
+                          {50, 0, 1}, {60, 90, 3}, {60, 90, 3}, {50, 0, 2}};
+    TPulseParams p = circuit(0.3L, 1e-3L, 10, 0.001L);
+    for (const Case& c : cases) {
+        CircuitOptions o;
+        o.frequency_Hz = c.frequency_Hz;
+        o.firing_angle_deg = c.firing_angle_deg;
+        o.half_cycles = c.half_cycles;
+        const PulseSummary here = summarise_pulse(p, false, o);
+        PulseSummary fresh;
+        std::thread([&] { fresh = summarise_pulse(p, false, o); }).join();
+        expect_identical(here.exact_peak_current_A, fresh.exact_peak_current_A, "peak current");
+        expect_identical(here.exact_peak_time_s, fresh.exact_peak_time_s, "peak time");
+        expect_identical(here.i2t_A2s, fresh.i2t_A2s, "I2t");
+    }
 }
 
 std::string ohms(long double v) {
