@@ -37,31 +37,48 @@ struct Turn2 {
     double sin, cos;
 };
 
-// The series' coefficients as reciprocals, 1/(n (n + 1)) and 1/n.
-template <int Count, int First, int Step, bool Pairs>
-constexpr std::array<double, Count> reciprocals() {
-    std::array<double, Count> r{};
-    for (int j = 0; j < Count; ++j) {
-        const int n = First + Step * j;
-        r[j] = Pairs ? 1.0 / (static_cast<double>(n) * (n + 1)) : 1.0 / n;
+// Taylor coefficients c_j = s/(First (First + 1) ... (First + Step j - 1)),
+// s = (-1)^j where Alternating: 1/(2j)! (First 1, Step 2) for the cosine,
+// 1/(2j + 1)! (First 2, Step 2) for the sine over t, 1/j! (First 1, Step 1)
+// for the exponential; each the product of the reciprocals before it, in
+// double precision, a few ulps off the exact value at most.
+template <int Count, int First, int Step, bool Alternating>
+constexpr std::array<double, Count> taylor() {
+    std::array<double, Count> c{};
+    c[0] = 1;
+    for (int j = 1; j < Count; ++j) {
+        double factor = 1;
+        for (int n = First + Step * (j - 1); n < First + Step * j; ++n) factor *= n;
+        c[j] = (Alternating ? -c[j - 1] : c[j - 1]) / factor;
     }
-    return r;
+    return c;
+}
+
+// The polynomial sum c_j v^j, j < 14 (13 or 14 coefficients), by Estrin's
+// scheme: pairs, then pairs of pairs with v^2, v^4 and v^8, so that the chain
+// of dependent operations is four levels deep instead of thirteen (D. E. Knuth,
+// The Art of Computer Programming 2, 4.6.4). The guess evaluates these three
+// times a conduction; Horner's rule spent most of its time waiting.
+template <std::size_t Count>
+double estrin(const std::array<double, Count>& c, double v) {
+    static_assert(Count == 13 || Count == 14);
+    const double v2 = v * v, v4 = v2 * v2, v8 = v4 * v4;
+    const auto pair = [&](std::size_t j) { return j + 1 < Count ? c[j] + c[j + 1] * v : c[j]; };
+    const double q0 = pair(0) + pair(2) * v2, q1 = pair(4) + pair(6) * v2;
+    const double q2 = pair(8) + pair(10) * v2, q3 = pair(12);
+    return (q0 + q1 * v4) + (q2 + q3 * v4) * v8;
 }
 
 // sin and cos of x in [-0.4, 3.6]: with t = x - pi/2, |t| <= 2.1, sin x = cos t
-// and cos x = -sin t, each series to its t^23 or t^22 term (error below 1e-15).
+// and cos x = -sin t, each series to its t^25 or t^24 term (error about 1e-15,
+// most of it the rounding of terms up to cosh 2.1 in size).
 std::optional<Turn2> turn_of(double x) {
     const double t = x - std::numbers::pi / 2;
     if (!(std::fabs(t) <= 2.1)) return std::nullopt;
     const double t2 = t * t;
-    // Horner's rule from the highest term: sin t = t (1 - t^2/(2 3) (1 - ...)),
-    // cos t = 1 - t^2/(1 2) (1 - t^2/(3 4) (1 - ...)).
-    static constexpr auto kSin = reciprocals<12, 2, 2, true>();  // 1/(2 3), 1/(4 5), ...
-    static constexpr auto kCos = reciprocals<12, 1, 2, true>();  // 1/(1 2), 1/(3 4), ...
-    double sin_t = 1, cos_t = 1;
-    for (int j = 11; j >= 0; --j) sin_t = 1 - sin_t * t2 * kSin[j];
-    for (int j = 11; j >= 0; --j) cos_t = 1 - cos_t * t2 * kCos[j];
-    return Turn2{cos_t, -t * sin_t};
+    static constexpr auto kSin = taylor<13, 2, 2, true>();  // 1, -1/3!, 1/5!, ... in t^2
+    static constexpr auto kCos = taylor<13, 1, 2, true>();  // 1, -1/2!, 1/4!, ... in t^2
+    return Turn2{estrin(kCos, t2), -t * estrin(kSin, t2)};
 }
 
 // e^x for x <= 0: 2^n e^r, n = round(x / ln 2), |r| <= 0.35, ln 2 in two parts
@@ -70,11 +87,10 @@ std::optional<Turn2> turn_of(double x) {
 double exp_of(double x) {
     if (!(x >= -745)) return 0;
     constexpr double kLn2Hi = 6.93147180369123816490e-01, kLn2Lo = 1.90821492927058770002e-10;
-    static constexpr auto kInverse = reciprocals<13, 1, 1, false>();  // 1, 1/2, ...
+    static constexpr auto kExp = taylor<14, 1, 1, false>();  // 1, 1, 1/2!, ... 1/13!
     const double n = std::nearbyint(x * std::numbers::log2e);
     const double r = (x - n * kLn2Hi) - n * kLn2Lo;
-    double p = 1;
-    for (int k = 12; k >= 0; --k) p = 1 + p * r * kInverse[k];
+    const double p = estrin(kExp, r);
     // Times 2^n, a normal number from its bits: the product rounds once, as
     // ldexp's does, without the library call.
     const int power = static_cast<int>(n);
@@ -88,11 +104,13 @@ double exp_of(double x) {
 double atan_of(double z) {
     if (z > 1) return std::numbers::pi / 2 - atan_of(1 / z);
     for (int half = 0; half < 2; ++half) z = z / (1 + std::sqrt(1 + z * z));
-    const double z2 = z * z;
-    static constexpr auto kOdd = reciprocals<13, 1, 2, false>();  // 1, 1/3, 1/5, ...
-    double sum = 0;
-    for (int j = 12; j >= 0; --j) sum = kOdd[j] - z2 * sum;
-    return 4 * z * sum;
+    // 1, -1/3, 1/5, ... in z^2
+    static constexpr auto kOdd = [] {
+        std::array<double, 13> c{};
+        for (int j = 0; j < 13; ++j) c[j] = (j % 2 ? -1.0 : 1.0) / (2 * j + 1);
+        return c;
+    }();
+    return 4 * z * estrin(kOdd, z * z);
 }
 
 // i'/(A w) and its derivative at s; none where w s is beyond the guess's sine.
