@@ -41,6 +41,7 @@ SampleResult evaluate_varied(const VariedChecks& checks, const TPulseParams& p, 
 
 std::vector<const InputField*> toleranced_inputs(const std::vector<Tolerance>& tolerances) {
     std::vector<const InputField*> inputs;
+    inputs.reserve(tolerances.size());
     for (const Tolerance& t : tolerances) inputs.push_back(t.input);
     return inputs;
 }

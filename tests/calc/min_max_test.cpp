@@ -1,6 +1,9 @@
 // The inline fmin and fmax on long double against the C library's fminl and
 // fmaxl, bit for bit, on the pairs where the rules matter: a NaN on either
 // side or both, signed zeros, infinities, equal and subnormal arguments.
+// Between +0 and -0 the libraries differ (MinGW-w64 returns the first for
+// both): there the rule is glibc's, fmin's first and fmax's second, the same
+// on every platform, so that a result never depends on which library ran.
 
 #include <gtest/gtest.h>
 
@@ -25,8 +28,19 @@ TEST(MinMax, AsTheLibrarysFminlAndFmaxl) {
     const long double values[] = {nan,  -inf,          -LDBL_MAX, -1.5L, -LDBL_TRUE_MIN, -0.0L,
                                   0.0L, LDBL_TRUE_MIN, LDBL_MIN,  1.0L,  1.5L,           LDBL_MAX,
                                   inf};
-    for (long double x : values) {
-        for (long double y : values) {
+    for (long double value_x : values) {
+        for (long double value_y : values) {
+            // Read through volatile, so that the library is called, not
+            // folded away by the compiler with rules of its own.
+            const volatile long double vx = value_x, vy = value_y;
+            const long double x = vx, y = vy;
+            if (x == 0 && y == 0) {
+                EXPECT_PRED2(same_bits, pik::fmin(x, y), x) << x << ", " << y;
+                EXPECT_PRED2(same_bits, pik::fmax(x, y), y) << x << ", " << y;
+#ifndef __GLIBC__
+                continue;
+#endif
+            }
             EXPECT_PRED2(same_bits, pik::fmin(x, y), std::fmin(x, y)) << x << ", " << y;
             EXPECT_PRED2(same_bits, pik::fmax(x, y), std::fmax(x, y)) << x << ", " << y;
         }
