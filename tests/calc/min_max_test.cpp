@@ -1,9 +1,11 @@
 // The inline fmin and fmax on long double against the C library's fminl and
 // fmaxl, bit for bit, on the pairs where the rules matter: a NaN on either
 // side or both, signed zeros, infinities, equal and subnormal arguments.
-// Between +0 and -0 the libraries differ (MinGW-w64 returns the first for
-// both): there the rule is glibc's, fmin's first and fmax's second, the same
-// on every platform, so that a result never depends on which library ran.
+// Between +0 and -0 the C standard leaves the result open, and libraries and
+// compilers differ (MinGW-w64 returns the first for both, clang's inline
+// expansion the second): there the rule is that of GCC with glibc, the
+// release build's until now, fmin's first and fmax's second, on every
+// platform, so that a result never depends on which library ran.
 
 #include <gtest/gtest.h>
 
@@ -37,9 +39,7 @@ TEST(MinMax, AsTheLibrarysFminlAndFmaxl) {
             if (x == 0 && y == 0) {
                 EXPECT_PRED2(same_bits, pik::fmin(x, y), x) << x << ", " << y;
                 EXPECT_PRED2(same_bits, pik::fmax(x, y), y) << x << ", " << y;
-#ifndef __GLIBC__
                 continue;
-#endif
             }
             EXPECT_PRED2(same_bits, pik::fmin(x, y), std::fmin(x, y)) << x << ", " << y;
             EXPECT_PRED2(same_bits, pik::fmax(x, y), std::fmax(x, y)) << x << ", " << y;
