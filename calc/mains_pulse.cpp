@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -85,20 +86,17 @@ class SineAndDecayIntegrals {
 // same bits as computing them; for a finite angle sincos raises no fault
 // flag, so that taking them from memory hides none.
 Turn end_turn(long double angle) {
+    // No finite angle has a NaN's bits, so the first call always computes.
     struct Remembered {
-        unsigned char angle[sizeof(long double)] = {};
-        bool valid = false;
+        long double angle = std::numeric_limits<long double>::quiet_NaN();
         Turn turn;
     };
     thread_local Remembered last;
-    // Compared as bits: == would take -0 for +0, whose sines differ.
-    unsigned char bits[sizeof(long double)] = {};
-    std::memcpy(bits, &angle, 10);  // the x87 format's ten bytes; the rest is padding
-    if (last.valid && std::memcmp(bits, last.angle, sizeof bits) == 0) return last.turn;
+    // Compared as the x87 format's ten bytes, the rest being padding: == would
+    // take -0 for +0, whose sines differ.
+    if (std::memcmp(&angle, &last.angle, 10) == 0) return last.turn;
     const auto [sin_end, cos_end] = sincos(angle);
-    std::memcpy(last.angle, bits, sizeof bits);
-    last.turn = {sin_end, cos_end};
-    last.valid = true;
+    last = {angle, {sin_end, cos_end}};
     return last.turn;
 }
 

@@ -36,8 +36,8 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // At most this many brackets; more ranks, close together, merge into fewer.
 constexpr std::size_t kMaxBrackets = 8;
 
-// Closed ranges of values [low[j], high[j]], in increasing order and apart,
-// each expected to hold some of the ranks; unused ones start at +infinity.
+// Closed ranges of values [low[j], high[j]], j < count, in increasing order
+// and apart, each expected to hold some of the ranks.
 struct Brackets {
     std::size_t count = 0;
     double low[kMaxBrackets], high[kMaxBrackets];
@@ -53,8 +53,6 @@ std::optional<Brackets> brackets_of(const std::vector<double>& sample, std::size
                                     std::span<const std::size_t> ranks) {
     const double m = static_cast<double>(sample.size());
     Brackets out;
-    std::fill(std::begin(out.low), std::end(out.low), kInfinity);
-    std::fill(std::begin(out.high), std::end(out.high), kInfinity);
     for (std::size_t k : ranks) {
         const double p = static_cast<double>(k) / static_cast<double>(n - 1);
         const double q = p * (m - 1), margin = 5 * std::sqrt(m * p * (1 - p)) + 3;
@@ -80,7 +78,7 @@ std::optional<Brackets> brackets_of(const std::vector<double>& sample, std::size
 // sample's own calculation. So from a sample of the values (R. W. Floyd and
 // R. L. Rivest, "Expected time bounds for selection", CACM 18(3), 1975), each
 // rank is bracketed by two values, one pass counts the values below each
-// bracket and gathers those inside it (a few percent of them), and only those
+// bracket and gathers those inside it (about a tenth of them), and only those
 // are partitioned. A bracket that misses its rank (an unlucky sample, heavy
 // ties at its edges) sends the whole selection back to partitioning; the
 // result is the same either way, the k-th smallest values being what they are.
@@ -140,17 +138,17 @@ std::optional<std::vector<double>> select_in_brackets(const std::vector<double>&
     for (std::size_t j = 0; j <= kMaxBrackets; ++j)
         reached[j] = tallies[0][j] + tallies[1][j] + tallies[2][j] + tallies[3][j];
 
+    std::vector<std::vector<double>> inside(count);
+    for (std::size_t i = 0; i < kept; ++i) inside[bracket_of[i]].push_back(gathered[i]);
+
     std::vector<double> out;
     out.reserve(ranks.size());
     std::size_t below = reached[0], r = 0;
-    for (std::size_t j = 0; j < b.count; ++j) {
-        std::vector<double> inside;
-        for (std::size_t i = 0; i < kept; ++i)
-            if (bracket_of[i] == j) inside.push_back(gathered[i]);
+    for (std::size_t j = 0; j < count; ++j) {
         std::vector<std::size_t> local;
-        while (r < ranks.size() && ranks[r] >= below && ranks[r] - below < inside.size())
+        while (r < ranks.size() && ranks[r] >= below && ranks[r] - below < inside[j].size())
             local.push_back(ranks[r++] - below);
-        for (double v : by_partitioning(inside, local)) out.push_back(v);
+        for (double v : by_partitioning(inside[j], local)) out.push_back(v);
         below += reached[j + 1];
     }
     if (r != ranks.size()) return std::nullopt;

@@ -39,13 +39,6 @@ SampleResult evaluate_varied(const VariedChecks& checks, const TPulseParams& p, 
     return summarise_checked(p, capacitor, options, circuit, figures);
 }
 
-std::vector<const InputField*> toleranced_inputs(const std::vector<Tolerance>& tolerances) {
-    std::vector<const InputField*> inputs;
-    inputs.reserve(tolerances.size());
-    for (const Tolerance& t : tolerances) inputs.push_back(t.input);
-    return inputs;
-}
-
 TPulseParams sample_parameters(const TPulseParams& nominal,
                                const std::vector<Tolerance>& tolerances, Distribution distribution,
                                std::uint64_t seed, std::uint64_t index, CircuitValues* circuit) {

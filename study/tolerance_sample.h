@@ -46,9 +46,6 @@ SampleResult evaluate_varied(const VariedChecks& checks, const TPulseParams& p, 
                              const CalculateOptions& options, const CircuitValues& circuit,
                              const FigureFunction* figures);
 
-// The inputs a study's tolerances vary.
-std::vector<const InputField*> toleranced_inputs(const std::vector<Tolerance>& tolerances);
-
 // The parameters of sample `index`: the nominal values, each toleranced one
 // multiplied by its factor; a pure function of its arguments. The circuit
 // values toleranced go to `circuit` when given, else they are left out.

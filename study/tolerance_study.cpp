@@ -86,8 +86,10 @@ namespace {
 
 // The checks a study's samples can fail: only the tolerances vary them.
 VariedChecks sample_checks(const ToleranceStudy& study) {
-    return VariedChecks(study.nominal, study.nominal_circuit, toleranced_inputs(study.tolerances),
-                        study.options.ranges);
+    std::vector<const InputField*> varied;
+    varied.reserve(study.tolerances.size());
+    for (const Tolerance& t : study.tolerances) varied.push_back(t.input);
+    return VariedChecks(study.nominal, study.nominal_circuit, varied, study.options.ranges);
 }
 
 SampleResult evaluate_sample(const ToleranceStudy& study, const VariedChecks& checks,
